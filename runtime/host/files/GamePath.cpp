@@ -1,0 +1,92 @@
+#include "runtime/host/files/GamePath.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string_view>
+#include <vector>
+
+#include "runtime/ShiftJis.h"
+#include "runtime/host/files/FolderNames.h"
+#include "runtime/host/system/TextConversion.h"
+
+namespace {
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+std::string ToUtf8(std::string_view cp932) { return IsAscii(cp932) ? std::string(cp932) : Cp932ToUtf8(cp932); }
+
+struct SplitPath {
+  bool absolute = false;
+  bool trailingSeparator = false;
+  std::vector<std::string> raw;  // CP932 elements
+};
+
+// Empty elements are dropped.
+SplitPath Split(const char* path) {
+  SplitPath split;
+  split.absolute = IsPathSeparator(path[0]);
+  for (const char* p = path; *p;) {
+    const char* end = PathElementEnd(p);
+    if (end > p) split.raw.emplace_back(p, end);
+    p = *end ? end + 1 : end;
+  }
+  split.trailingSeparator = !split.raw.empty() && EndsWithSeparator(path);
+  return split;
+}
+
+std::string Join(bool absolute, const std::vector<std::string>& elements, size_t count) {
+  std::string path = absolute ? "/" : "";
+  for (size_t i = 0; i < count; ++i) {
+    if (i > 0) path += '/';
+    path += elements[i];
+  }
+  return path;
+}
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return stat(path.empty() ? "." : path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+std::string HostPathFromGamePath(const char* gamePath) {
+  const SplitPath split = Split(gamePath);
+  std::vector<std::string> utf8;
+  utf8.reserve(split.raw.size());
+  for (const std::string& element : split.raw) utf8.push_back(ToUtf8(element));
+  const size_t n = utf8.size();
+  const std::string suffix = split.trailingSeparator ? "/" : "";
+
+  std::string direct = Join(split.absolute, utf8, n);
+  if (n == 0 || Exists(direct)) return direct + suffix;
+
+  // The deepest folder that exists as written; below it, element by element.
+  size_t known = n - 1;
+  while (known > 0 && !Exists(Join(split.absolute, utf8, known))) --known;
+  std::string path = Join(split.absolute, utf8, known);
+  for (size_t i = known; i < n; ++i) {
+    std::string name = utf8[i];
+    if (name != "." && name != ".." && !HostFindNameInFolder(path, utf8[i], split.raw[i], &name)) {
+      // Not there: the rest stays as written.
+      for (size_t j = i; j < n; ++j) {
+        if (!path.empty() && path.back() != '/') path += '/';
+        path += utf8[j];
+      }
+      return path + suffix;
+    }
+    if (!path.empty() && path.back() != '/') path += '/';
+    path += name;
+  }
+  return path + suffix;
+}
+
+std::string GamePathFromHostPath(const std::string& hostPath) {
+  return IsAscii(hostPath) ? hostPath : Utf8ToCp932(hostPath);
+}
