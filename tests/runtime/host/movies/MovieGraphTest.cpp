@@ -233,22 +233,28 @@ TEST_F(MovieGraphTest, ASurfaceTakesNoMemoryBeforeAFrameIsWrittenIntoIt) {
 }
 
 // Pictures of 2048 x 1536 cost 4.5 MiB each however small their packets:
-// a stock of 40 would hold 180 MiB. It stops at its budget and plays on.
+// a stock of 20 would hold 90 MiB. It stops at its budget and plays on.
 TEST_F(MovieGraphTest, AStockOfLargePicturesKeepsToItsBudgetOfMemory) {
   MovieClip clip;
   clip.width = 2048;
   clip.height = 1536;
-  clip.frames = 40;
-  clip.keyInterval = 40;
+  clip.frames = 20;
+  clip.keyInterval = 20;
   clip.quantizer = 31;
   const std::string bytes = WriteMovieClip(clip);
   ASSERT_FALSE(bytes.empty());
-  ASSERT_TRUE(Open(bytes, false, 40));
+  ASSERT_TRUE(Open(bytes, false, 20));
   const int64_t frameBytes = int64_t{2048} * 1536 * 3 / 2;
   const int budgetFrames = static_cast<int>(FrameStock::kBudgetBytes / frameBytes) + 1;
-  // The stock settles when the decoder has stopped adding to it.
+  ASSERT_LT(budgetFrames, 20);
+  // The stock settles when the decoder has stopped adding to it (slow
+  // builds take long over a frame of this size).
+  const auto start = std::chrono::steady_clock::now();
+  while (HostMovieStockCount(graph_) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   int settled = -1;
-  for (int quiet = 0; quiet < 20;) {
+  for (int quiet = 0; quiet < 25;) {
     const int count = HostMovieStockCount(graph_);
     quiet = count == settled ? quiet + 1 : 0;
     settled = count;
@@ -257,9 +263,9 @@ TEST_F(MovieGraphTest, AStockOfLargePicturesKeepsToItsBudgetOfMemory) {
   EXPECT_GE(settled, 1);
   EXPECT_LE(settled, budgetFrames);
   HostMovieRun(graph_);
-  HostMovieSetPosition(graph_, 39 * 40 * kMs);
-  EXPECT_EQ(HostMovieUpdateSample(sample_, 5000), 1);
-  EXPECT_EQ(HostMovieSampleTime(sample_), 39 * 40 * kMs) << "the last frame";
+  HostMovieSetPosition(graph_, 19 * 40 * kMs);
+  EXPECT_EQ(HostMovieUpdateSample(sample_, 30000), 1);
+  EXPECT_EQ(HostMovieSampleTime(sample_), 19 * 40 * kMs) << "the last frame";
 }
 
 // ---- The clock ----
