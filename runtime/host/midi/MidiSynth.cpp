@@ -110,6 +110,31 @@ void DeletePlayer(MidiSynth& m) {
   m.player = nullptr;
 }
 
+// Played after the game's file in the player's loop: one tick (15
+// microseconds) that FluidSynth can always read. Its loop reloads files
+// within one step until one of them takes time, so a file of no ticks, or
+// one it cannot read, looped alone would hold the mixer for ever.
+constexpr unsigned char kOneTick[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x7F, 0xFF,
+                                      'M', 'T', 'r', 'k', 0, 0, 0, 4, 1, 0xFF, 0x2F, 0};
+
+// A fresh player of the file from startTick, looping (the caller holds the
+// lock). False when FluidSynth takes nothing.
+bool StartPlayer(MidiSynth& m, const std::vector<unsigned char>& file, int32_t startTick) {
+  DeletePlayer(m);
+  m.player = m.fluid->newPlayer(m.synth);
+  if (!m.player) return false;
+  // The player keeps its own copies of the files.
+  if (m.fluid->addMemory(m.player, file.data(), file.size()) != FLUID_OK ||
+      m.fluid->addMemory(m.player, kOneTick, sizeof kOneTick) != FLUID_OK) {
+    DeletePlayer(m);
+    return false;
+  }
+  m.fluid->setLoop(m.player, -1);
+  m.fluid->setTempo(m.player, FLUID_PLAYER_TEMPO_INTERNAL, m.tempo);
+  if (startTick > 0) m.fluid->seek(m.player, startTick);
+  return m.fluid->play(m.player) == FLUID_OK;
+}
+
 }  // namespace
 
 void HostMidiSetLibraryName(const char* name) { Midi().libraryName = name ? name : kDefaultLibrary; }
@@ -175,20 +200,10 @@ bool HostMidiPlay(int32_t list, int32_t startTick) {
   auto it = m.lists.find(list);
   if (!m.synth || it == m.lists.end()) return false;
   std::lock_guard<std::mutex> lock(m.mutex);
-  DeletePlayer(m);
   m.playing = false;
   m.fluid->allNotesOff(m.synth, -1);
-  m.player = m.fluid->newPlayer(m.synth);
-  if (!m.player) return false;
-  // The player keeps its own copy of the file.
-  if (m.fluid->addMemory(m.player, it->second.data(), it->second.size()) != FLUID_OK) {
-    DeletePlayer(m);
-    return false;
-  }
-  m.fluid->setLoop(m.player, -1);
-  m.fluid->setTempo(m.player, FLUID_PLAYER_TEMPO_INTERNAL, m.tempo);
-  if (startTick > 0) m.fluid->seek(m.player, startTick);
-  m.playing = m.fluid->play(m.player) == FLUID_OK;
+  m.playing = StartPlayer(m, it->second, startTick);
+  if (!m.playing) DeletePlayer(m);
   return m.playing;
 }
 
