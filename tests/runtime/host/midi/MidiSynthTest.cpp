@@ -112,6 +112,14 @@ TEST_F(MidiSynthTest, OnlyStandardMidiFilesAreKept) {
   trackPastTheEnd[21] = static_cast<char>(trackPastTheEnd[21] + 1);
   std::string noTrack = kScale;
   noTrack[14] = 'X';
+  // The tempo event (00 FF 51 03 at 22) made 127 bytes long in a shorter track.
+  std::string metaPastTheTrack = kScale;
+  ASSERT_EQ(metaPastTheTrack.substr(22, 4), std::string("\x00\xFF\x51\x03", 4));
+  metaPastTheTrack[25] = '\x7F';
+  // A system-exclusive message stating 2^28 - 1 bytes after it.
+  std::string sysexPastTheTrack = kScale;
+  sysexPastTheTrack.insert(22, std::string("\x00\xF0\xFF\xFF\xFF\x7F", 6));
+  sysexPastTheTrack[21] = static_cast<char>(sysexPastTheTrack[21] + 6);
   const struct {
     const char* what;
     std::string bytes;
@@ -121,6 +129,8 @@ TEST_F(MidiSynthTest, OnlyStandardMidiFilesAreKept) {
       {"a header of five bytes", headerTooShort},
       {"a track longer than the file", trackPastTheEnd},
       {"no track chunk", noTrack},
+      {"a meta event past its track", metaPastTheTrack},
+      {"a system-exclusive message past its track", sysexPastTheTrack},
       {"bytes after the last chunk", kScale + "MT"},
       {"a truncated track", kScale.substr(0, kScale.size() - 1)},
       {"not MIDI at all", std::string(64, 'A')},
