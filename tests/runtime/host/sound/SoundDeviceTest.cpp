@@ -328,8 +328,6 @@ uint32_t SlowSilence(void*, float* out, uint32_t frames) {
   setenv("SDL_AUDIODRIVER", "dummy", 1);
   HostSoundSetOutput(HostSoundOutput::kSdl);
   if (!HostSoundCreateDevice() || !HostSoundOpenDevice()) _exit(4);
-  HostSoundBuffer* b = HostSoundCreateBuffer(PcmWaveFormat(2, 44100, 16), 4000, kAllControls);
-  HostSoundPlay(b, true);
   HostSoundAddGenerator(SlowSilence, nullptr);
   while (!gMixing) usleep(1000);
   std::exit(0);  // the device never closed
