@@ -19,10 +19,6 @@
 
 namespace {
 
-// How long the window system may stay quiet before a new window counts as
-// settled.
-constexpr uint32_t kWindowSettleMs = 30;
-
 // The client size the window should have: the screen size times the scale,
 // truncated.
 void ScaledScreenSize(double scale, int* width, int* height) {
@@ -104,15 +100,8 @@ int MakeWindow() {
   ShowMouseCursor(w.cursorRequested);
 
   HostWindowRaise(false);
-  // The window system answers a new window with a burst of messages (size,
-  // move, activation, paint); they are handled before the start-up goes on.
-  // Once none has come for a while the burst is over, and anything later
-  // reaches the frame loop's pumps: no start waits the whole 200 ms.
   const uint32_t start = HostTickMs();
-  uint32_t lastMessage = start;
-  while (HostTickMs() - start < 200 && HostTickMs() - lastMessage < kWindowSettleMs) {
-    HostMessage pending;
-    if (HostPeekMessage(&pending)) lastMessage = HostTickMs();
+  while (HostTickMs() - start < 200) {
     if (PumpMessagesUnlocked() == -1) break;
     HostSleepMs(1);
   }

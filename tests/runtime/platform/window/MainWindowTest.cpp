@@ -160,46 +160,6 @@ TEST_F(MainWindowTest, ActivationIsIgnoredWhileTheWindowIsMade) {
   EXPECT_EQ(IsAppActive(), 1);
 }
 
-// Starts the layer with Paint messages coming on every sleep of the new
-// window's pump for its first `messagesFor` ms, and gives how long the pump
-// ran, from the log's millisecond stamps of the lines around it.
-class NewWindowPumpTest : public MainWindowTest {
- protected:
-  int PumpMs(uint32_t messagesFor) {
-    uint32_t firstSleep = 0;
-    clock.OnSleep([&](uint32_t now) {
-      if (!gPlatform.window.creatingWindow) return;
-      if (firstSleep == 0) firstSleep = now;
-      if (now - firstSleep < messagesFor) events.Push(HostMessageId::Paint);
-    });
-    Start();
-    clock.OnSleep(nullptr);
-    const std::string log = ReadWholeFile(dir.File("Log.txt"));
-    const auto stampOf = [&log](const std::string& text) {
-      const size_t at = log.find(text);
-      const size_t lineStart = log.rfind('\n', at) + 1;
-      return std::stoi(log.substr(lineStart, log.find(':', lineStart) - lineStart));
-    };
-    return stampOf("ウインドウスタイルをウインドウモード用に変更します") - stampOf("ＩＭＥを無効にしました");
-  }
-};
-
-TEST_F(NewWindowPumpTest, WithoutMessagesTheWindowSettlesAtOnce) {
-  EXPECT_LT(PumpMs(0), 60);
-}
-
-TEST_F(NewWindowPumpTest, MessagesKeepThePumpGoingUntilTheyStop) {
-  const int ms = PumpMs(100);
-  EXPECT_GE(ms, 100);
-  EXPECT_LT(ms, 160);
-}
-
-TEST_F(NewWindowPumpTest, EndlessMessagesEndThePumpAfter200Ms) {
-  const int ms = PumpMs(100000);
-  EXPECT_GE(ms, 200);
-  EXPECT_LT(ms, 230);
-}
-
 TEST_F(MainWindowTest, ChangeWindowModeToTheSameModeOnlyLogs) {
   Start();
   EXPECT_EQ(ChangeWindowMode(1), 0);
