@@ -8,6 +8,7 @@
 #include "tools/demo/DemoImages.h"
 #include "tools/demo/DemoMaps.h"
 #include "tools/demo/ImageLayers.h"
+#include "tools/demo/PictureCommand.h"
 #include "tools/demo/Town.h"
 
 namespace demo {
@@ -19,7 +20,6 @@ constexpr int32_t kTerrainEventId = 3;
 
 constexpr int32_t kSoundCommand = 140;
 constexpr int32_t kPlayMusicFile = 2 << 24;
-constexpr int32_t kPictureCommand = 150;
 constexpr int32_t kEraseEvent = 173;
 constexpr int32_t kWait = 180;
 constexpr int32_t kVariablePlus = 124;
@@ -35,9 +35,6 @@ constexpr int32_t kFogBlend = 9000064;
 constexpr int32_t kFogOpacity = 9000065;
 constexpr int32_t kSpacing = 9000037;
 
-constexpr int32_t kFollowMap = 0x2000000;
-constexpr int32_t kRange = 0x1000000;
-constexpr int32_t kNeutralColour = 0x646464;
 constexpr int32_t kThePlayer = -2;
 constexpr int32_t kTerrainUnder = 9;
 
@@ -78,28 +75,24 @@ EventCommandList SetupCommands() {
   return b.Build();
 }
 
-MapEvent Setup() {
-  MapEvent setup(kSetupEventId);
-  setup.name = "野原の始まり";
-  setup.x = 0;
-  setup.y = 0;
-  EventPage& page = setup.pages[0];
-  page.conditions.triggerKind = MapEventState::kAutorun;
-  page.commands = SetupCommands();
+// An event of one page, started by the trigger given.
+MapEvent OnePageEvent(int32_t id, const char* name, int32_t x, int32_t y, int32_t trigger, EventCommandList commands) {
+  MapEvent event(id);
+  event.name = name;
+  event.x = x;
+  event.y = y;
+  EventPage& page = event.pages[0];
+  page.conditions.triggerKind = trigger;
+  page.commands = std::move(commands);
   page.commandCount = static_cast<int32_t>(page.commands.size());
-  return setup;
+  return event;
 }
 
+MapEvent Setup() { return OnePageEvent(kSetupEventId, "野原の始まり", 0, 0, MapEventState::kAutorun, SetupCommands()); }
+
 MapEvent TerrainReader() {
-  MapEvent reader(kTerrainEventId);
-  reader.name = "地形タグ";
-  reader.x = 1;
-  reader.y = 0;
-  EventPage& page = reader.pages[0];
-  page.conditions.triggerKind = MapEventState::kParallel;
-  page.commands = CommandListBuilder().Add({kVariablePlus, kTerrainTagVariable, 1 << 12, kThePlayer, kTerrainUnder}).Build();
-  page.commandCount = static_cast<int32_t>(page.commands.size());
-  return reader;
+  return OnePageEvent(kTerrainEventId, "地形タグ", 1, 0, MapEventState::kParallel,
+                      CommandListBuilder().Add({kVariablePlus, kTerrainTagVariable, 1 << 12, kThePlayer, kTerrainUnder}).Build());
 }
 
 // Back to the town without what the field brought.

@@ -6,6 +6,7 @@
 #include "tools/demo/DemoImages.h"
 #include "tools/demo/DemoMaps.h"
 #include "tools/demo/ImageLayers.h"
+#include "tools/demo/PictureCommand.h"
 #include "tools/demo/Town.h"
 
 namespace demo {
@@ -16,7 +17,6 @@ constexpr int32_t kShowEventId = 2;
 // A cell of the tile sheet left empty: the floor has a window in it.
 constexpr int32_t kNoFloorTile = 7;
 
-constexpr int32_t kPictureCommand = 150;
 constexpr int32_t kToneCommand = 151;
 constexpr int32_t kSpeechCommand = 141;
 constexpr int32_t kSetTransition = 160;
@@ -29,13 +29,10 @@ constexpr int32_t kEffectCommand = 290;
 
 // Picture command flag words.
 enum PictureSource : int32_t { kFile = 0, kText = 2, kWindowFrame = 3 };
-constexpr int32_t kRange = 0x1000000;
-constexpr int32_t kFollowMap = 0x2000000;
 constexpr int32_t kCentred = 1;
 constexpr int32_t kAdditive = 1;
 constexpr int32_t kKeep = -1000000;
-// Picture colours: (R + 100) x 65536 + (G + 100) x 256 + (B + 100).
-constexpr int32_t kNeutral = 0x646464;
+// A picture colour from its red, green and blue amounts.
 constexpr int32_t Colour(int32_t r, int32_t g, int32_t b) { return (r + 100) << 16 | (g + 100) << 8 | (b + 100); }
 // The screen tone keeps red in the low byte.
 constexpr int32_t Tone(int32_t r, int32_t g, int32_t b) { return (r + 100) | (g + 100) << 8 | (b + 100) << 16; }
@@ -53,7 +50,7 @@ struct Show {
   int32_t zoom = 100, zoomAxes = 0;
   int32_t angle = 0;
   int32_t opacity = 255;
-  int32_t colour = kNeutral;
+  int32_t colour = kNeutralColour;
   int32_t delay = 0;
   int32_t frames = 0;
   int32_t extra = 0;
@@ -93,7 +90,7 @@ EventCommandList ShowCommands() {
   Add(b, {.number = kTopPicture, .source = kText, .what = "\\c[4]ＰＩＣＴＵＲＥ　ＧＡＬＬＥＲＹ", .x = 184, .y = 8});
   b.Add({kWait, 50});
   // The sun turns a full circle; the effects.
-  b.Add({kPictureCommand, 1 | 1 << 16, 1, 60, 0, 0, kKeep, kKeep, 0, 0, kKeep, 3600 + 450, 0, kNeutral});
+  b.Add({kPictureCommand, 1 | 1 << 16, 1, 60, 0, 0, kKeep, kKeep, 0, 0, kKeep, 3600 + 450, 0, kNeutralColour});
   Effect(b, 0, 30, 7, 7, 100, 100, 100);
   Effect(b, 1, 20, 6, 6, -100, 0, 100);
   Effect(b, 2, 20, 3, 4, 0, -16, 0);
@@ -110,13 +107,13 @@ EventCommandList ShowCommands() {
   // A cross-fade to the strip's other pictures.
   b.Add({kSetTransition, -1, 30 | 1 << 16});
   b.Add({kPrepareTransition});
-  b.Add({kPictureCommand, 1 | 1 << 16, 2, 0, 0, 0, 1, kKeep, 0, 0, kKeep, kKeep, 0, kNeutral});
-  b.Add({kPictureCommand, 1 | 1 << 16, 6, 0, 0, 0, 4, kKeep, 0, 0, kKeep, kKeep, 0, kNeutral});
+  b.Add({kPictureCommand, 1 | 1 << 16, 2, 0, 0, 0, 1, kKeep, 0, 0, kKeep, kKeep, 0, kNeutralColour});
+  b.Add({kPictureCommand, 1 | 1 << 16, 6, 0, 0, 0, 4, kKeep, 0, 0, kKeep, kKeep, 0, kNeutralColour});
   b.Add({kRunTransition});
   b.Add({kWait, 10});
   // The map held still while the pictures over it go on moving.
   b.Add({kMapDrawingOff});
-  b.Add({kPictureCommand, 1 | 1 << 16, 1, 40, 0, 0, kKeep, kKeep, 0, 0, kKeep, 450, 0, kNeutral});
+  b.Add({kPictureCommand, 1 | 1 << 16, 1, 40, 0, 0, kKeep, kKeep, 0, 0, kKeep, 450, 0, kNeutralColour});
   b.Add({kWait, 40});
   b.Add({kMapDrawingOn});
   b.Add({kWait, 10});
@@ -124,7 +121,7 @@ EventCommandList ShowCommands() {
   b.Add({kSpeechCommand, 0, 100, 100, 0}, {"ようこそ画廊へ"});
   b.Add({kWait, 40});
   // Everything fades; the curator will run the show again.
-  b.Add({kPictureCommand, 2 | kRange, kBehindMapPicture, 30, 0, kNeutral, kTopPicture});
+  b.Add({kPictureCommand, 2 | kRange, kBehindMapPicture, 30, 0, kNeutralColour, kTopPicture});
   b.Add({kWait, 30});
   return b.Build();
 }
@@ -213,7 +210,7 @@ CommonEvent Clock(int32_t number) {
 MapEvent DoorBack() {
   constexpr int32_t kPanoramaNumber = 9000066;
   CommandListBuilder leaving;
-  leaving.Add({kPictureCommand, 2 | kRange, kClockPicture, 0, 0, kNeutral, kClockPicture});
+  leaving.Add({kPictureCommand, 2 | kRange, kClockPicture, 0, 0, kNeutralColour, kClockPicture});
   leaving.Variable(kPanoramaNumber, -1, 0, 0, 0);
   return Door(1, kGalleryEntranceX, kGalleryEntranceY + 1, kTownMap, kTownFromGalleryX, kTownFromGalleryY, leaving);
 }
