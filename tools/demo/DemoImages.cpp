@@ -128,9 +128,10 @@ void DrawTile(Canvas& c, int tile, int ox, int oy) {
       break;
     case kLedgeTile:  // grass on top, the earth face below
       Grass(c, ox, oy);
-      c.FillRect(ox, oy + 18, kTile, 14, 0x8A6238);
-      c.FillRect(ox, oy + 18, kTile, 2, 0x3C7C2C);
-      for (int x = 3; x < kTile; x += 9) c.FillRect(ox + x, oy + 22, 2, 8, 0x6E4A28);
+      c.FillRect(ox, oy + 12, kTile, 20, 0x8A6238);
+      c.FillRect(ox, oy + 12, kTile, 3, 0x2E6A22);
+      c.FillRect(ox, oy + 28, kTile, 4, 0x6E4A28);
+      for (int x = 3; x < kTile; x += 9) c.FillRect(ox + x, oy + 17, 2, 10, 0x6E4A28);
       break;
     case kCounterTile:
       c.FillRect(ox, oy + 4, kTile, 28, 0x7A4A22);
@@ -219,19 +220,22 @@ std::string DemoWaterAutotile() {
 }
 
 std::string DemoSkyPanorama() {
-  constexpr int kSize = 256;
-  Canvas c(kSize, kSize);
-  for (int y = 0; y < kSize; ++y) {
-    const int blue = 140 + y * 100 / kSize;
-    c.FillRect(0, y, kSize, 1, static_cast<uint32_t>((60 + y / 4) << 16 | (110 + y / 3) << 8 | blue));
+  // The size of the screen: a panorama covers no more than its own size.
+  constexpr int kWidth = 640;
+  constexpr int kHeight = 480;
+  Canvas c(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y) {
+    const int k = y * 100 / kHeight;
+    c.FillRect(0, y, kWidth, 1, static_cast<uint32_t>((70 + k / 2) << 16 | (120 + k) << 8 | (200 + k / 2)));
   }
   struct Cloud {
     int x, y, rx, ry;
   };
-  for (const Cloud k : {Cloud{40, 50, 30, 10}, Cloud{70, 44, 22, 12}, Cloud{180, 120, 36, 11}, Cloud{200, 112, 18, 10},
-                        Cloud{100, 200, 26, 9}}) {
+  for (const Cloud k : {Cloud{60, 50, 40, 12}, Cloud{100, 42, 28, 14}, Cloud{470, 30, 50, 13}, Cloud{520, 22, 26, 12},
+                        Cloud{600, 110, 34, 10}, Cloud{300, 140, 44, 12}, Cloud{420, 230, 30, 9},
+                        Cloud{150, 330, 40, 11}, Cloud{560, 400, 36, 10}}) {
     c.FillEllipse(k.x, k.y, k.rx, k.ry, 0xF4F8FF);
-    c.FillEllipse(k.x + 4, k.y + 4, k.rx - 6, k.ry - 5, 0xDCE6F4);
+    c.FillEllipse(k.x + 5, k.y + 4, k.rx - 8, k.ry - 6, 0xDCE6F4);
   }
   return c.Bmp();
 }

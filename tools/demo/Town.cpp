@@ -317,11 +317,11 @@ MapData TownMap() {
   FillTiles(map, 0, kPondLeft, kPondTop, kPondWidth, kPondHeight, kWater);
   // Trees and flowers.
   for (const auto& [x, y] : {std::pair{14, 4}, {15, 5}, {14, 6}, {25, 4}, {26, 3}, {3, 12}, {4, 13}, {37, 19},
-                             {37, 22}, {37, 26}, {8, 28}, {15, 28}, {25, 28}}) {
+                             {37, 22}, {37, 26}, {8, 28}, {15, 28}, {25, 28}, {29, 28}, {33, 27}}) {
     SetTile(map, 1, x, y, kTreeTile);
   }
   for (const auto& [x, y] : {std::pair{9, 12}, {17, 10}, {23, 20}, {26, 21}, {32, 21}, {33, 28}, {5, 17}, {18, 26},
-                             {22, 3}, {16, 2}}) {
+                             {22, 3}, {16, 2}, {26, 23}, {25, 25}, {36, 24}, {33, 17}, {29, 16}, {24, 12}}) {
     SetTile(map, 1, x, y, kFlowerTile);
   }
 
