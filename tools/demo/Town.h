@@ -65,8 +65,8 @@ inline constexpr int32_t kElderId = 7;
 inline constexpr int32_t kElderX = 13;
 inline constexpr int32_t kElderY = 17;
 inline constexpr int32_t kSignId = 8;
-inline constexpr int32_t kSignX = 12;
-inline constexpr int32_t kSignY = 13;
+inline constexpr int32_t kSignX = 11;
+inline constexpr int32_t kSignY = 17;
 // The slime wanders at random in its pen of tall grass; the dog runs toward
 // the hero inside its yard.
 inline constexpr int32_t kSlimeId = 9;

@@ -17,6 +17,7 @@
 #include "engine/map/MapScene.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
+#include "tests/support/GoldenFrame.h"
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
@@ -354,6 +355,38 @@ TEST_F(DemoTownTest, TheEldersWordsWithEveryCodeShowWithoutAnError) {
   EXPECT_NE(text.find("むかしむかし"), std::string::npos);
   EXPECT_NE(text.find(std::to_string(kStartX) + "番の道"), std::string::npos) << "a cell of the system database";
   EXPECT_TRUE(closed) << "past the key wait";
+}
+
+// Three views of the town, each a while after the hero is put there:
+// behind the orchard's crowns with the sky through the broken edge and the
+// dog's yard; on the terrace by the herb, the jump stone, the ledge, the
+// pond and the fountain; in the tall grass by the slime's pen and the sign.
+TEST_F(DemoTownTest, TheTownsViewsAreDrawnAsTheirGoldenFrames) {
+  const struct {
+    const char* name;
+    int32_t x, y;
+  } views[] = {{"town-orchard", 25, kOrchardCrownRow}, {"town-terrace", kHerbX - 1, kHerbY}, {"town-grass", 13, 22}};
+  constexpr int64_t kEach = 40;
+  PlayHarness play(dir.Path());
+  std::vector<std::string> failures;
+  int64_t greeted = -1;
+  play.onFrame = [&](int64_t frame) {
+    if (greeted < 0) {
+      if (IntroDone()) greeted = frame;
+      return;
+    }
+    const int64_t n = frame - greeted;
+    const size_t view = static_cast<size_t>(n / kEach);
+    if (view >= std::size(views)) return;
+    if (n % kEach == 1) Place(views[view].x, views[view].y);
+    if (n % kEach == kEach - 1) {
+      const std::string failure = CheckGoldenFrame(MOVAN_DEMO_GOLDEN_DIR, views[view].name);
+      if (!failure.empty()) failures.push_back(failure);
+    }
+  };
+  play.Play(60 + 3 * kEach + 10);
+  EXPECT_TRUE(play.errorScreens.empty());
+  for (const std::string& failure : failures) ADD_FAILURE() << failure;
 }
 
 }  // namespace
