@@ -216,14 +216,13 @@ MapEvent JumpStone() {
 }
 
 MapEvent Guard() {
-  // His round: three steps right and back, then he faces the road again.
-  MoveRoute round = Route({{kStepRight, {}, ""},
-                           {kStepRight, {}, ""},
-                           {kStepRight, {}, ""},
-                           {kStepLeft, {}, ""},
-                           {kStepLeft, {}, ""},
-                           {kStepLeft, {}, ""},
-                           {kFaceDown, {}, ""}});
+  // His round: three tiles right (a step is half a tile) and back, then
+  // he faces the road again.
+  MoveRoute round;
+  for (const uint8_t step : {kStepRight, kStepLeft}) {
+    for (int k = 0; k < 6; ++k) round.steps.push_back({step, {}, ""});
+  }
+  round.steps.push_back({kFaceDown, {}, ""});
   round.options[MoveRoute::kRouteOptions] = 2;  // a step someone blocks is left out
   return Person(kGuardId, "見張り", kGuardX, kGuardY, "Chara\\guard.bmp", MapEventState::kDecideKey,
                 WithRoute(CommandListBuilder().Add({kShowMessage}, {"見回りの時間だ。\\^"}).Build(), 1, kThisEvent,

@@ -1,10 +1,12 @@
 // The demo's town played headless: its greeting runs once, the herb is
 // taken once, the jump stone and the ledge, the dog, the slime and the
-// fountain, and the people's words with their codes and answers.
+// fountain, the people's words with their codes and answers, the guard's
+// round, and golden frames of three views.
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "engine/events/variables/VariableStore.h"
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
+#include "engine/services/EngineRandom.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
 #include "tests/support/GoldenFrame.h"
@@ -357,6 +360,40 @@ TEST_F(DemoTownTest, TheEldersWordsWithEveryCodeShowWithoutAnError) {
   EXPECT_TRUE(closed) << "past the key wait";
 }
 
+TEST_F(DemoTownTest, TheGuardWalksHisRoundAndTheTalkWaitsForIt) {
+  PlayHarness play(dir.Path());
+  int32_t farthest = -1;
+  bool waitedWhileWalking = false;
+  int64_t spoke = -1;
+  int32_t endX = -1;
+  int32_t endDirection = 0;
+  bool endedAfter = false;
+  TownScene scene(play, kGuardX, kGuardY - 1, [&](int64_t n) -> std::vector<int> {
+    if (n < 3) return {kKeyDown};
+    const MapEventState& guard = Event(kGuardId);
+    farthest = std::max(farthest, guard.preciseX);
+    if (guard.preciseX != 2 * kGuardX) waitedWhileWalking = waitedWhileWalking || RootInterpreter.IsRunning();
+    if (spoke < 0) {
+      if (SystemStateHub.windowOpen) spoke = n;
+      return n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
+    }
+    if (n == spoke + 150) {
+      endX = guard.preciseX;
+      endDirection = guard.direction;
+      endedAfter = !RootInterpreter.IsRunning();
+    }
+    return {};
+  });
+  play.Play(300);
+  EXPECT_TRUE(play.errorScreens.empty());
+  EXPECT_GE(spoke, 0);
+  EXPECT_EQ(farthest, 2 * (kGuardX + 3)) << "three tiles along his round";
+  EXPECT_TRUE(waitedWhileWalking);
+  EXPECT_EQ(endX, 2 * kGuardX) << "and back";
+  EXPECT_EQ(endDirection, 2);
+  EXPECT_TRUE(endedAfter);
+}
+
 // Three views of the town, each a while after the hero is put there:
 // behind the orchard's crowns with the sky through the broken edge and the
 // dog's yard; on the terrace by the herb, the jump stone, the ledge, the
@@ -367,6 +404,9 @@ TEST_F(DemoTownTest, TheTownsViewsAreDrawnAsTheirGoldenFrames) {
     int32_t x, y;
   } views[] = {{"town-orchard", 25, kOrchardCrownRow}, {"town-terrace", kHerbX - 1, kHerbY}, {"town-grass", 13, 22}};
   constexpr int64_t kEach = 40;
+  // The slime and the dog step by the game's random sequence: the same
+  // start whatever ran before in this process.
+  EngineRandom(kRandomSet, 20261211);
   PlayHarness play(dir.Path());
   std::vector<std::string> failures;
   int64_t greeted = -1;
