@@ -7,7 +7,9 @@
 #include "engine/events/SystemState.h"
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/map/MapSettings.h"
+#include "engine/presentation/GraphicCache.h"
 #include "engine/presentation/GraphicsRestore.h"
+#include "engine/presentation/pictures/PictureFileTable.h"
 #include "engine/presentation/text/TextBlock.h"
 #include "engine/presentation/text/TextResources.h"
 #include "engine/services/StartupSettings.h"
@@ -82,6 +84,10 @@ void ShutDown() {
   DeleteAllSounds(0);
   ResetFonts();
   LayerEnd();
+  // The layer took every graphic with it. A player started again in the
+  // same process must not find the old handles by file name.
+  PictureFiles = PictureFileTable();
+  CachedGraphics = GraphicCache();
   if (GameInformation.settingBytes[GameInfo::kMidiInUse] == 1) ShutdownMidi();
   WriteGameIni(Settings, 0, Settings.softMode, RootRunner.frameSkipMode);
   gScene.reset();

@@ -1,7 +1,9 @@
 #include "tools/demo/DemoGame.h"
 
 #include "tools/demo/ChoiceSounds.h"
+#include "tools/demo/DemoCommonEvents.h"
 #include "tools/demo/DemoImages.h"
+#include "tools/demo/ImageLayers.h"
 
 namespace demo {
 
@@ -22,6 +24,8 @@ GameFolderContent DemoGame() {
   Sounds(game);
   AddSmallRoomSounds(game);
   AddChoiceSounds(game);
+  AddDemoCommonEvents(game);
+  AddImageLayers(game);
   return game;
 }
 

@@ -62,13 +62,18 @@ void AddRoom(GameFolderContent& game, int32_t id, MapData map, int32_t music, in
 }
 
 MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY) {
+  return Door(eventId, x, y, toRoom, toX, toY, CommandListBuilder());
+}
+
+MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY,
+              CommandListBuilder leaving) {
   MapEvent door(eventId);
   door.name = "扉";
   door.x = x;
   door.y = y;
   EventPage& page = door.pages[0];
   page.conditions.triggerKind = MapEventState::kHeroTouch;
-  page.commands = CommandListBuilder().Add({kTransfer, kThePlayer, toX, toY, toRoom}).Build();
+  page.commands = leaving.Add({kTransfer, kThePlayer, toX, toY, toRoom}).Build();
   page.commandCount = static_cast<int32_t>(page.commands.size());
   return door;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/data/map/MapData.h"
+#include "tests/support/CommandListBuilder.h"
 #include "tests/support/GameFolderWriter.h"
 
 namespace demo {
@@ -45,5 +46,8 @@ void SetRoomPanorama(GameFolderContent& game, int32_t id, const std::string& fil
 // An event on tile (x, y) that takes the hero to tile (toX, toY) of room
 // toRoom as soon as the hero steps onto it.
 MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY);
+// The same, running the commands of leaving first (what the room lets go).
+MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY,
+              CommandListBuilder leaving);
 
 }  // namespace demo

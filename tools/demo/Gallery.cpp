@@ -5,6 +5,7 @@
 #include "tests/support/CommandListBuilder.h"
 #include "tools/demo/DemoImages.h"
 #include "tools/demo/DemoMaps.h"
+#include "tools/demo/ImageLayers.h"
 #include "tools/demo/Town.h"
 
 namespace demo {
@@ -187,6 +188,36 @@ std::string Frame() {
   return c.Bmp();
 }
 
+// Parallel while the current map is the gallery: the frame counter into
+// the event's own variable 0, and that into the clock picture.
+CommonEvent Clock(int32_t number) {
+  constexpr uint8_t kParallelWhileTheConditionHolds = 2;
+  constexpr uint8_t kEqual = 2 << 4;
+  constexpr int32_t kMapIdVariable = 9000023;
+  constexpr int32_t kFrameCounter = 9000028;
+  constexpr int32_t kOwnVariable0 = 1600000;
+  CommonEvent clock;
+  clock.number = number;
+  clock.name = "画廊の時計";
+  clock.trigger = kParallelWhileTheConditionHolds | kEqual;
+  clock.conditionVariable = kMapIdVariable;
+  clock.conditionValue = kGalleryMap;
+  CommandListBuilder b;
+  b.Variable(kOwnVariable0, kFrameCounter, 0, 0, 0);
+  Add(b, {.number = kClockPicture, .source = kText, .what = "\\c[6]とけい \\cself[0]", .x = 500, .y = 448});
+  clock.commands = b.Build();
+  return clock;
+}
+
+// Back to the town, leaving the clock and the sky behind.
+MapEvent DoorBack() {
+  constexpr int32_t kPanoramaNumber = 9000066;
+  CommandListBuilder leaving;
+  leaving.Add({kPictureCommand, 2 | kRange, kClockPicture, 0, 0, kNeutral, kClockPicture});
+  leaving.Variable(kPanoramaNumber, -1, 0, 0, 0);
+  return Door(1, kGalleryEntranceX, kGalleryEntranceY + 1, kTownMap, kTownFromGalleryX, kTownFromGalleryY, leaving);
+}
+
 }  // namespace
 
 void AddGallery(GameFolderContent& game) {
@@ -194,10 +225,12 @@ void AddGallery(GameFolderContent& game) {
   map.header.name = "画廊";
   FillTiles(map, 0, 0, 0, kGalleryWidth, 1, kStoneTile);
   FillTiles(map, 0, 7, 2, 6, 4, kNoFloorTile);
-  map.events = {Door(1, kGalleryEntranceX, kGalleryEntranceY + 1, kTownMap, kTownFromGalleryX, kTownFromGalleryY),
-                ShowEvent()};
+  map.events = {DoorBack(), ShowEvent()};
   map.header.eventCount = static_cast<int32_t>(map.events.size());
   AddRoom(game, kGalleryMap, std::move(map));
+  // Under the window in the floor, the night sky.
+  game.systemDatabase.SetInt(SystemTypes::kMapList, kGalleryMap, 4, kNightSkyImage);
+  game.commonEvents.push_back(Clock(static_cast<int32_t>(game.commonEvents.size())));
   game.files.emplace_back("Data/Picture/stars.bmp", Stars());
   game.files.emplace_back("Data/Picture/glow.bmp", Glow());
   game.files.emplace_back("Data/Picture/sun.bmp", Sun());

@@ -4,6 +4,7 @@
 // the four picture layers, their effects, the screen's tone and flash, a
 // transition, the map drawing held still and let go, and the speech command
 // (no speech library here: its error shows). At its end the pictures fade.
+// A window in the floor looks down on a night sky (the map's panorama).
 
 #include <cstdint>
 
@@ -24,6 +25,10 @@ inline constexpr int32_t kUnderCharactersPicture = -1;
 inline constexpr int32_t kTopPicture = 100000;
 // Over the characters: the pictures 1 to kGalleryPictures - 1.
 inline constexpr int32_t kGalleryPictures = 8;
+// The clock in the corner: a text picture that a common event, parallel
+// while the hero is in the gallery, writes the frame counter into every
+// frame.
+inline constexpr int32_t kClockPicture = 99;
 
 void AddGallery(GameFolderContent& game);
 

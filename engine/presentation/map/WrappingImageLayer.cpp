@@ -54,6 +54,25 @@ int32_t LeadingNumber(const std::string& text) {
   return ClampToI32(negative ? -value : value);
 }
 
+// Splits a name text at its line breaks: the bare name goes back into the
+// request, the lines after it set the speeds and the parallax divisor
+// (those absent keep theirs). Returns the name.
+std::string TakeNameText(const Request& request) {
+  const std::string text = request.name;
+  size_t end = text.find('\n');
+  std::string name = text.substr(0, end);
+  request.name = name;
+  int32_t* settings[] = {&request.speedX, &request.speedY, &request.divisor};
+  for (int32_t* setting : settings) {
+    if (end == std::string::npos) break;
+    const size_t start = end + 1;
+    end = text.find('\n', start);
+    *setting = LeadingNumber(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+  }
+  request.divisor = std::clamp(request.divisor, -1, 1);
+  return name;
+}
+
 int64_t NonNegativeRemainder(int64_t value, int64_t divisor) {
   const int64_t r = value % divisor;
   return r < 0 ? r + divisor : r;
@@ -76,7 +95,9 @@ void WrappingImageLayer<kKind>::ChangeByNumber() {
   if (n == kNone) {
     request.name.clear();
   } else if (n == kByName) {
-    name = request.name;
+    // A name text not yet taken (a game saved before the layer was first
+    // drawn) still carries its settings after the name.
+    name = request.name.find('\n') == std::string::npos ? request.name : TakeNameText(request);
   } else if (n >= 0) {
     const Database& database = SystemDatabase;
     name = database.GetString(kImagesType, n, 0);
@@ -108,18 +129,7 @@ template <ImageLayerKind kKind>
 void WrappingImageLayer<kKind>::ChangeByName() {
   const Request request = RequestOf<kKind>();
   request.nameChanged = 0;
-  const std::string text = request.name;
-  size_t end = text.find('\n');
-  const std::string name = text.substr(0, end);
-  request.name = name;
-  int32_t* settings[] = {&request.speedX, &request.speedY, &request.divisor};
-  for (int32_t* setting : settings) {
-    if (end == std::string::npos) break;
-    const size_t start = end + 1;
-    end = text.find('\n', start);
-    *setting = LeadingNumber(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-  }
-  request.divisor = std::clamp(request.divisor, -1, 1);
+  const std::string name = TakeNameText(request);
   if (name.empty()) {
     request.number = kNone;
     return;

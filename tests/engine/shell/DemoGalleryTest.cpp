@@ -86,7 +86,7 @@ TEST(DemoGalleryTest, TheShowGoesThroughEveryPictureKindAndScreenEffectAndEnds) 
 
   EXPECT_EQ(seen[kShown].numbers,
             (std::vector<int32_t>{demo::kBehindMapPicture, demo::kUnderCharactersPicture, 1, 2, 3, 4, 5, 6, 7,
-                                  demo::kTopPicture}));
+                                  demo::kClockPicture, demo::kTopPicture}));
   EXPECT_EQ(seen[kShown].layers, (std::set<int32_t>{-2, -1, 0, 1}));
   EXPECT_NE(seen[kToned].tone[0], 0) << "warm";
   EXPECT_LT(seen[kToned].tone[2], 0);
@@ -96,10 +96,41 @@ TEST(DemoGalleryTest, TheShowGoesThroughEveryPictureKindAndScreenEffectAndEnds) 
   // The speech command's error, once, and the show goes on to its end.
   ASSERT_EQ(play.errorScreens.size(), 1u);
   EXPECT_EQ(play.errorScreens[0][0], "【エラー】 合成音声再生コマンドが実行されましたが、");
-  EXPECT_TRUE(seen[kEnd].numbers.empty()) << "the pictures faded";
+  EXPECT_EQ(seen[kEnd].numbers, std::vector<int32_t>{demo::kClockPicture}) << "the pictures faded; the clock stays";
   EXPECT_EQ(seen[kEnd].mapDrawing, 1);
   EXPECT_FALSE(seen[kEnd].running) << "the hero may walk again";
   EXPECT_FALSE(seen[kStart - 2].running) << "nothing before the curator is spoken to";
+}
+
+// The clock in the corner is kept by a common event: its text follows the
+// frames; back in the town it is gone.
+TEST(DemoGalleryTest, ItsClockPictureChangesWithTheFramesAndStaysInTheGallery) {
+  TestDirectory dir;
+  WriteGameFolder(dir.Path(), DemoInTheGallery());
+  PlayHarness play(dir.Path());
+  std::vector<std::string> texts;
+  bool clockInTown = true;
+  int32_t lastMap = -1;
+  play.onFrame = [&](int64_t frame) {
+    const Picture* clock = nullptr;
+    for (const Picture& p : GamePictures.pictures) {
+      if (p.number == demo::kClockPicture && !p.erased) clock = &p;
+    }
+    // From frame 40, down onto the door back to the town, and no further.
+    if (frame >= 40) play.HoldNow(CurrentMap.mapId == demo::kGalleryMap ? std::vector<int>{kKeyDown} : std::vector<int>{});
+    if (frame == 10 || frame == 11 || frame == 30) texts.push_back(clock ? clock->text.sourceText : "");
+    if (frame == 119) {
+      lastMap = CurrentMap.mapId;
+      clockInTown = clock != nullptr;
+    }
+  };
+  play.Play(120);
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_FALSE(texts[0].empty());
+  EXPECT_NE(texts[0], texts[1]);
+  EXPECT_NE(texts[1], texts[2]);
+  EXPECT_FALSE(clockInTown);
+  EXPECT_EQ(lastMap, demo::kTownMap);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/data/database/Databases.h"
+#include "engine/data/file/SaveBuffer.h"
 #include "engine/events/SystemState.h"
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/map/MapScene.h"
@@ -188,6 +189,36 @@ TEST_F(WrappingImageLayerTest, TheFogBlendsByItsKindAndOpacity) {
     fog_.Draw();
     EXPECT_EQ(BackPixel(100, 100), c.expected) << "kind " << c.kind;
   }
+}
+
+// A game saved after a fog was asked for by name but before it was drawn
+// keeps the whole name text; loaded in a new run, a fresh fog takes it by
+// number (-2) and must read the settings after the name as the by-name
+// change does.
+TEST_F(WrappingImageLayerTest, AByNameFogSavedBeforeItsFirstDrawLoadsWithItsSettings) {
+  RootRunner.fog[0] = -2;  // an earlier by-name fog
+  RootRunner.fog[1] = RootRunner.fog[2] = 0;
+  RootRunner.fogFileName = std::string(kSkyImage) + "\n4\n-2\n5";
+  SystemStateHub.fogChanged = 1;
+  SaveBuffer out;
+  ASSERT_TRUE(RootRunner.WriteState(out));
+
+  // The new run: the flag is not part of the save.
+  SystemStateHub.fogChanged = 0;
+  SaveBuffer in(std::vector<uint8_t>(out.Data(), out.Data() + out.Size()));
+  RootEventRunner loaded;
+  ASSERT_TRUE(loaded.ReadState(in, 111));
+  RootRunner = loaded;
+  fog_ = Fog();
+  ClearDrawTarget();
+  fog_.Draw();
+  EXPECT_TRUE(errorLines.empty()) << errorLines[0];
+  EXPECT_GE(fog_.imageIndex, 0);
+  EXPECT_EQ(fog_.number, -2);
+  EXPECT_EQ(RootRunner.fogFileName, kSkyImage);
+  EXPECT_EQ(RootRunner.fog[1], 4);
+  EXPECT_EQ(RootRunner.fog[2], -2);
+  EXPECT_EQ(RootRunner.fogValue, 1);
 }
 
 }  // namespace
