@@ -107,12 +107,13 @@ TEST_F(DemoTownTest, TheGreetingRunsOnceWhenANewGameEntersTheTown) {
       over = frame;
       heroXWhenOver = TileX(PlayerHero);
       play.HoldNow({});
-      // Out to the field and back into the town.
-      Place(kFieldEntranceX, kFieldEntranceY, kFieldMap);
+      // Out to the small room and back into the town.
+      Place(kSmallRoomEntranceX, kSmallRoomEntranceY, kSmallRoomMap);
     }
     if (over >= 0 && frame == over + 10) Place(kStartX, kStartY);
     if (over >= 0 && frame > over + 12) {
-      again = again || SystemStateHub.windowOpen || RootInterpreter.IsRunning();
+      const bool greeting = SystemStateHub.lastMessageText.find("ようこそ") != std::string::npos;
+      again = again || Event(kIntroId).startRequested != 0 || (SystemStateHub.windowOpen && greeting);
       pageAfterReturn = Event(kIntroId).pageIndex;
     }
   };
