@@ -364,6 +364,9 @@ std::vector<Case> Cases() {
        aim},
       {"commands-typical", "Data/BasicData/CommonEvent.dat", "64 MB of 37-byte commands (4 args, 1 string)", true,
        [] { return CommonEventList().LoadCommonEvents("BasicData\\CommonEvent.dat"); }, aim},
+      {"commands-empty-strings", "Data/BasicData/CommonEvent.dat",
+       "64 MB of commands of 127 empty strings (16M strings)", true,
+       [] { return CommonEventList().LoadCommonEvents("BasicData\\CommonEvent.dat"); }, aim},
       {"commands-count-lies", "Data/BasicData/CommonEvent.dat", "16M commands stated, the file holds 2", false,
        [] { return CommonEventList().LoadCommonEvents("BasicData\\CommonEvent.dat"); }, aim},
       {"scene-counts-65535", "Scene.bin", "a map scene record: 65535 flags, events and reserved entries", false,
@@ -410,6 +413,15 @@ void MakeInput(const std::string& name, const TestDirectory& dir) {
     const std::string command = TypicalCommand();
     const int32_t count = kCommandListBytes / static_cast<int32_t>(command.size());
     dir.Write("Data/BasicData/CommonEvent.dat", CommandListFile(command, count, count));
+  }
+  if (name == "commands-empty-strings") {
+    // No arguments, 127 strings of length 0, no route: 512 bytes.
+    ByteWriter command;
+    command.U8(0).U8(0).U8(127);
+    for (int k = 0; k < 127; ++k) command.I32(0);
+    command.U8(0);
+    const int32_t count = kCommandListBytes / static_cast<int32_t>(command.Bytes().size());
+    dir.Write("Data/BasicData/CommonEvent.dat", CommandListFile(command.Bytes(), count, count));
   }
   if (name == "scene-counts-65535" || name == "scene-counts-most") {
     dir.Write("Scene.bin", SceneWithCounts(name == "scene-counts-most"));

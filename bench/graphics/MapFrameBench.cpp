@@ -61,11 +61,7 @@ struct Layer {
 
   void Enter(int wanted) {
     if (mode == wanted) return;
-    if (mode != -1) {
-      LayerEnd();
-      gScreen = ScreenState();
-      gScreenDevice = ScreenDevice();
-    }
+    Leave();
     mode = wanted;
     char folder[] = "/tmp/movan-map-frame-bench-XXXXXX";
     started = false;
@@ -87,6 +83,17 @@ struct Layer {
     for (int i = 0; i < 128; ++i) scene.tiles.push_back(DeriveGraphic(i % 8 * 32, i / 8 * 32, 32, 32, tileSet));
     const int sheet = PatternGraphic(96, 128, 7, true);
     for (int i = 0; i < 12; ++i) scene.frames.push_back(DeriveGraphic(i % 3 * 32, i / 3 * 32, 32, 32, sheet));
+  }
+
+  // The layer ends before the process does, as the player's shutdown ends it:
+  // its sound thread must not outlive what it mixes.
+  void Leave() {
+    if (mode == -1) return;
+    LayerEnd();
+    gScreen = ScreenState();
+    gScreenDevice = ScreenDevice();
+    mode = -1;
+    started = false;
   }
 };
 
@@ -155,3 +162,12 @@ void BM_MapFrame3D(benchmark::State& state) { MapFrame(state, 1); }
 BENCHMARK(BM_MapFrame3D)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  TheLayer().Leave();
+  benchmark::Shutdown();
+  return 0;
+}

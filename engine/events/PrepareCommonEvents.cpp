@@ -1,7 +1,9 @@
 #include "engine/events/PrepareCommonEvents.h"
 
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/data/CommonEventList.h"
@@ -104,8 +106,8 @@ void PrepareNumberBranch(EventCommandList& list, size_t i, int32_t e) {
 
 void PrepareLabelJump(EventCommandList& list, size_t i) {
   const EventCommand command = list[i];
-  if (command.strings.empty() || command.strings[0].find('\\') != std::string::npos) return;
-  const std::string& label = command.strings[0];
+  if (command.strings.empty() || command.strings[0].find('\\') != std::string_view::npos) return;
+  const std::string_view label = command.strings[0];
   std::vector<int32_t> flow = {0, -1, 0};
   for (size_t j = 0; j < list.size(); ++j) {
     const int32_t code = list.Code(j);
@@ -141,8 +143,9 @@ void PrepareDatabaseOperation(EventCommandList& list, size_t i, int32_t e) {
   const int32_t d = (flags >> 8) & 15;
   if (d > 2) return;
   const DatabaseNames& names = DatabaseNameTables[static_cast<size_t>(d)];
-  auto string = [&](size_t index) -> const std::string* {
-    return index < command.strings.size() ? &command.strings[index] : nullptr;
+  auto string = [&](size_t index) -> std::optional<std::string> {
+    if (index >= command.strings.size()) return std::nullopt;
+    return std::string(command.strings[index]);
   };
   if ((flags & 0xF0000) && command.strings.size() >= 2) {
     if ((flags & 0x10000) && string(1)) {

@@ -40,7 +40,7 @@ void WriteCommandRecord(ByteWriter& out, const EventCommand& command) {
   out.U8(static_cast<uint8_t>(command.arguments.size()));
   for (int32_t argument : command.arguments) out.I32(argument);
   out.U8(command.indent).U8(static_cast<uint8_t>(command.strings.size()));
-  for (const std::string& text : command.strings) out.Text(text);
+  for (std::string_view text : command.strings) out.Text(text);
   out.U8(command.routes.empty() ? 0 : 1);
   if (!command.routes.empty()) WriteRouteRecord(out, command.routes[0]);
 }

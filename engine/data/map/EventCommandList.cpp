@@ -1,6 +1,7 @@
 #include "engine/data/map/EventCommandList.h"
 
 #include <algorithm>
+#include <limits>
 
 EventCommandList::EventCommandList(std::initializer_list<CommandRecord> records) {
   for (const CommandRecord& record : records) push_back(record);
@@ -15,7 +16,7 @@ EventCommand EventCommandList::operator[](size_t line) const {
   EventCommand command;
   command.arguments = {integers_.data() + l.firstInteger, l.integerCount};
   command.indent = l.indent;
-  command.strings = {strings_.data() + l.firstString, l.stringCount};
+  if (l.stringCount) command.strings = {text_.data(), stringStarts_.data() + l.firstString, l.stringCount};
   if (l.route >= 0) command.routes = {routes_.data() + l.route, 1};
   command.flowData = FlowData(line);
   command.operands = Operands(line);
@@ -29,9 +30,9 @@ void EventCommandList::Insert(size_t at, const CommandRecord& record) {
   l.firstInteger = static_cast<int32_t>(integers_.size());
   l.integerCount = static_cast<uint8_t>(std::min(record.arguments.size(), kMaxPerLine));
   integers_.insert(integers_.end(), record.arguments.begin(), record.arguments.begin() + l.integerCount);
-  l.firstString = static_cast<int32_t>(strings_.size());
+  l.firstString = static_cast<int32_t>(StringCount());
   l.stringCount = static_cast<uint8_t>(std::min(record.strings.size(), kMaxPerLine));
-  strings_.insert(strings_.end(), record.strings.begin(), record.strings.begin() + l.stringCount);
+  for (size_t k = 0; k < l.stringCount; ++k) AppendString(record.strings[k]);
   if (!record.routes.empty()) {
     l.route = static_cast<int32_t>(routes_.size());
     routes_.push_back(record.routes.front());
@@ -40,6 +41,14 @@ void EventCommandList::Insert(size_t at, const CommandRecord& record) {
   const auto where = static_cast<std::ptrdiff_t>(std::min(at, size()));
   lines_.insert(lines_.begin() + where, l);
   if (!prepared_.empty()) prepared_.insert(prepared_.begin() + where, Prepared{});
+}
+
+void EventCommandList::AppendString(std::string_view text) {
+  // Offsets are 32 bits: a list's text stays below 4 GiB (a file read whole
+  // is smaller still).
+  if (stringStarts_.empty()) stringStarts_.push_back(0);
+  text_.append(text.substr(0, std::numeric_limits<uint32_t>::max() - text_.size()));
+  stringStarts_.push_back(static_cast<uint32_t>(text_.size()));
 }
 
 void EventCommandList::ClearPrepared() {
@@ -86,13 +95,13 @@ bool EventCommandList::ReadRecords(ByteCursor& in, int32_t count, Totals& totals
     if (!in.ReadU8(l.indent) || !in.ReadI8(stringCount)) return false;
     if (stringCount < 0 || !in.CountFits(stringCount, 4)) return in.Fail();
     l.stringCount = static_cast<uint8_t>(stringCount);
-    l.firstString = static_cast<int32_t>(strings_.size());
+    l.firstString = static_cast<int32_t>(StringCount());
     for (int8_t k = 0; k < stringCount; ++k) {
+      if (!in.ReadString(text)) return false;
       if constexpr (kStore) {
-        strings_.emplace_back();
-        if (!in.ReadString(strings_.back())) return false;
+        AppendString(text);
       } else {
-        if (!in.ReadString(text)) return false;
+        totals.textBytes += text.size();
       }
     }
     totals.strings += l.stringCount;
@@ -124,7 +133,8 @@ bool EventCommandList::Read(ByteCursor& in, int32_t count) {
   const int32_t end = in.Position();
   lines_.reserve(static_cast<size_t>(count));
   integers_.reserve(totals.integers);
-  strings_.reserve(totals.strings);
+  if (totals.strings) stringStarts_.reserve(totals.strings + 1);
+  text_.reserve(totals.textBytes);
   routes_.reserve(totals.routes);
   in.Seek(start);
   if (!ReadRecords<true>(in, count, totals) || in.Position() != end) {

@@ -1,7 +1,8 @@
 #pragma once
 // An event command list held in one block: a line per command (indent,
 // argument and string counts, offsets) over arrays of all the list's
-// integers, strings and routes, so that a list costs a few bytes per command
+// integers, string starts and routes, and one block of text for all its
+// strings, so that a list costs a few bytes per command and per string
 // beside its contents. Lines are read through views (EventCommand).
 //
 // The prepared forms (flow data, operands) lie in arrays of their own, made
@@ -12,6 +13,7 @@
 #include <initializer_list>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/data/file/ByteCursor.h"
@@ -114,8 +116,13 @@ class EventCommandList {
   struct Totals {
     size_t integers = 0;
     size_t strings = 0;
+    size_t textBytes = 0;
     size_t routes = 0;
   };
+
+  size_t StringCount() const { return stringStarts_.empty() ? 0 : stringStarts_.size() - 1; }
+  // Appends a string to the text block.
+  void AppendString(std::string_view text);
 
   // Walks count records; with store set, appends them to the list.
   template <bool kStore>
@@ -123,7 +130,9 @@ class EventCommandList {
 
   std::vector<Line> lines_;
   std::vector<int32_t> integers_;
-  std::vector<std::string> strings_;
+  // Empty, or one start per string and then the end of the last.
+  std::vector<uint32_t> stringStarts_;
+  std::string text_;
   std::vector<MoveRoute> routes_;
   std::vector<Prepared> prepared_;  // empty, or one per line
   std::vector<int32_t> flow_;

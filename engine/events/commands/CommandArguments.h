@@ -14,7 +14,6 @@ inline int32_t ArgumentOf(const EventCommand& command, size_t i) {
   return i < command.arguments.size() ? command.arguments[i] : 0;
 }
 
-inline const std::string& StringArgumentOf(const EventCommand& command, size_t i) {
-  static const std::string kEmpty;
-  return i < command.strings.size() ? command.strings[i] : kEmpty;
+inline std::string StringArgumentOf(const EventCommand& command, size_t i) {
+  return i < command.strings.size() ? std::string(command.strings[i]) : std::string();
 }

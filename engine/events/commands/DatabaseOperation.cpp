@@ -19,9 +19,8 @@ int32_t Argument(const EventCommand& command, size_t index) {
   return index < command.arguments.size() ? command.arguments[index] : 0;
 }
 
-const std::string& StringArgument(const EventCommand& command, size_t index) {
-  static const std::string kEmpty;
-  return index < command.strings.size() ? command.strings[index] : kEmpty;
+std::string StringArgument(const EventCommand& command, size_t index) {
+  return index < command.strings.size() ? std::string(command.strings[index]) : std::string();
 }
 
 bool IsIntegerId(int64_t id) { return !IsVariableIdInRange(id) || IsIntegerVariableId(static_cast<int32_t>(id)); }
@@ -132,9 +131,9 @@ void EventInterpreter::DatabaseOperationPlain(const EventCommand& command) {
   if ((flags & 0x70000) && command.strings.size() >= 4) {
     const DatabaseNames* names = selector <= 2 ? &DatabaseNameTables[static_cast<size_t>(selector)] : nullptr;
     if (flags & 0x10000) {
-      auto found = names ? names->types.find(command.strings[1]) : decltype(names->types.end()){};
+      auto found = names ? names->types.find(std::string(command.strings[1])) : decltype(names->types.end()){};
       if (!names || found == names->types.end()) {
-        ShowErrorScreen("【DB操作】 以下のタイプ名は存在しません", command.strings[1], ErrorLocationText());
+        ShowErrorScreen("【DB操作】 以下のタイプ名は存在しません", std::string(command.strings[1]), ErrorLocationText());
         return;
       }
       type = found->second;
@@ -142,22 +141,22 @@ void EventInterpreter::DatabaseOperationPlain(const EventCommand& command) {
     const bool typeKnown = names && type >= 0 && static_cast<size_t>(type) < names->data.size();
     if (flags & 0x20000) {
       const auto* map = typeKnown ? &names->data[static_cast<size_t>(type)] : nullptr;
-      auto found = map ? map->find(command.strings[2]) : decltype(map->end()){};
+      auto found = map ? map->find(std::string(command.strings[2])) : decltype(map->end()){};
       if (!map || found == map->end()) {
         char line[128];
         std::snprintf(line, sizeof line, "【DB操作】 タイプ%d  には以下のデータ名は存在しません", type);
-        ShowErrorScreen(line, command.strings[2], ErrorLocationText());
+        ShowErrorScreen(line, std::string(command.strings[2]), ErrorLocationText());
         return;
       }
       data = found->second;
     }
     if (flags & 0x40000) {
       const auto* map = typeKnown && static_cast<size_t>(type) < names->items.size() ? &names->items[static_cast<size_t>(type)] : nullptr;
-      auto found = map ? map->find(command.strings[3]) : decltype(map->end()){};
+      auto found = map ? map->find(std::string(command.strings[3])) : decltype(map->end()){};
       if (!map || found == map->end()) {
         char line[160];
         std::snprintf(line, sizeof line, "【DB操作】 タイプ%d データ%d には以下の項目名は存在しません", type, data);
-        ShowErrorScreen(line, command.strings[3], ErrorLocationText());
+        ShowErrorScreen(line, std::string(command.strings[3]), ErrorLocationText());
         return;
       }
       item = found->second;

@@ -15,7 +15,7 @@ bool EventInterpreter::StartDownload() {
   const EventCommand& command = Current();
   const int32_t map = CurrentMapHooks().currentMapId();
   auto text = [&](size_t k) {
-    const std::string raw = k < command.strings.size() ? command.strings[k] : std::string();
+    const std::string raw = k < command.strings.size() ? std::string(command.strings[k]) : std::string();
     return ExpandMessageText(raw, mapEventId, commonEventNumber, map, true, false, "", "", true);
   };
   const std::string address = text(0);

@@ -114,7 +114,7 @@ bool EventInterpreter::ReserveEvent() {
 
 bool EventInterpreter::CallEventByName() {
   const EventCommand command = Current();
-  std::string name = command.strings.empty() ? std::string() : command.strings[0];
+  std::string name = command.strings.empty() ? std::string() : std::string(command.strings[0]);
   if (ArgumentOf(command, 2) & 0x100) {
     name = ExpandMessageText(name, mapEventId, commonEventNumber, CurrentMapHooks().currentMapId(), true, false, "", "",
                              true);

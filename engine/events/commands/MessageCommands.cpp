@@ -38,7 +38,7 @@ bool EventInterpreter::ShowMessage() {
   SystemState& hub = SystemStateHub;
   if (!hub.pendingMessageText.empty() || !hub.pendingChoiceText.empty()) return false;
   const EventCommand& command = Current();
-  const std::string argument = command.strings.empty() ? std::string() : command.strings[0];
+  const std::string argument = command.strings.empty() ? std::string() : std::string(command.strings[0]);
   const std::string text = ExpandMessageText(argument, mapEventId, commonEventNumber, CurrentMapHooks().currentMapId(),
                                              false, true, RootRunner.messagePrefix, RootRunner.messageSuffix, true);
   DropStaleHandBacks();
@@ -83,7 +83,7 @@ bool EventInterpreter::SetUpChoices(const EventCommand& command) {
   const int32_t map = CurrentMapHooks().currentMapId();
   bool anyText = false;
   for (size_t k = 0; k < command.strings.size(); ++k) {
-    const std::string text = ExpandMessageText(command.strings[k], mapEventId, commonEventNumber, map, false, false, "",
+    const std::string text = ExpandMessageText(std::string(command.strings[k]), mapEventId, commonEventNumber, map, false, false, "",
                                                "", true);
     hub.pendingChoiceText += text;
     hub.pendingChoiceText += '\n';

@@ -15,7 +15,7 @@ namespace {
 bool Has(const EventCommand& command, size_t i) { return i < command.arguments.size(); }
 
 std::string StringArgument(const EventCommand& command, size_t i) {
-  return i < command.strings.size() ? command.strings[i] : std::string();
+  return i < command.strings.size() ? std::string(command.strings[i]) : std::string();
 }
 
 constexpr int32_t kNeutralColor = 6579300;  // 100, 100, 100: no change

@@ -25,9 +25,8 @@ int32_t Argument(const EventCommand& command, size_t index) {
   return index < command.arguments.size() ? command.arguments[index] : 0;
 }
 
-const std::string& StringArgument(const EventCommand& command, size_t index) {
-  static const std::string kEmpty;
-  return index < command.strings.size() ? command.strings[index] : kEmpty;
+std::string StringArgument(const EventCommand& command, size_t index) {
+  return index < command.strings.size() ? std::string(command.strings[index]) : std::string();
 }
 
 void RemoveCarriageReturns(std::string& text) { text.erase(std::remove(text.begin(), text.end(), '\r'), text.end()); }

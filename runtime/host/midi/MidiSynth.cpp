@@ -51,8 +51,56 @@ uint32_t ReadBe32(const unsigned char* p) {
   return uint32_t{p[0]} << 24 | uint32_t{p[1]} << 16 | uint32_t{p[2]} << 8 | p[3];
 }
 
+// A variable-length number of at most four bytes at pos, moved past.
+bool ReadVariableLength(const unsigned char* p, uint64_t size, uint64_t& pos, uint64_t& value) {
+  value = 0;
+  for (int i = 0; i < 4 && pos < size; ++i) {
+    const unsigned char b = p[pos++];
+    value = value << 7 | (b & 0x7Fu);
+    if (!(b & 0x80)) return true;
+  }
+  return false;
+}
+
+// The meta events and system-exclusive messages of a track up to its end
+// event: false when one states a length past the end of the track, which
+// FluidSynth would allocate before reading. Running status follows
+// FluidSynth, which carries meta and system-exclusive status too. Events it
+// cannot read end the walk: it gives up on those itself.
+bool TrackLengthsFit(const unsigned char* p, uint64_t size) {
+  uint64_t pos = 0;
+  unsigned status = 0;
+  while (pos < size) {
+    uint64_t delta = 0;
+    if (!ReadVariableLength(p, size, pos, delta) || pos >= size) return true;
+    if (p[pos] & 0x80) {
+      status = p[pos++];
+    } else if (status == 0) {
+      return true;
+    }
+    if (status == 0xFF || status == 0xF0 || status == 0xF7) {
+      unsigned type = 0;
+      if (status == 0xFF) {
+        if (pos >= size) return true;
+        type = p[pos++];
+      }
+      uint64_t length = 0;
+      if (!ReadVariableLength(p, size, pos, length)) return true;
+      if (length > size - pos) return false;
+      if (status == 0xFF && type == 0x2F) return true;
+      pos += length;
+    } else if (status > 0xF0) {
+      return true;
+    } else {
+      pos += (status & 0xE0) == 0xC0 ? 1 : 2;
+    }
+  }
+  return true;
+}
+
 // A header chunk of at least six bytes, then chunks that each lie whole
-// inside the bytes, one of them a track.
+// inside the bytes, one of them a track, and no track with a meta event or
+// a system-exclusive message longer than itself.
 bool IsStandardMidiFile(const unsigned char* bytes, size_t size) {
   if (!bytes || size < 14 || std::string_view(reinterpret_cast<const char*>(bytes), 4) != "MThd") return false;
   const uint64_t headerLength = ReadBe32(bytes + 4);
@@ -62,7 +110,10 @@ bool IsStandardMidiFile(const unsigned char* bytes, size_t size) {
   while (pos + 8 <= size) {
     const uint64_t length = ReadBe32(bytes + pos + 4);
     if (pos + 8 + length > size) return false;
-    track = track || std::string_view(reinterpret_cast<const char*>(bytes + pos), 4) == "MTrk";
+    if (std::string_view(reinterpret_cast<const char*>(bytes + pos), 4) == "MTrk") {
+      if (!TrackLengthsFit(bytes + pos + 8, length)) return false;
+      track = true;
+    }
     pos += 8 + length;
   }
   return track && pos == size;
@@ -108,6 +159,31 @@ void DeletePlayer(MidiSynth& m) {
   m.fluid->stop(m.player);
   m.fluid->deletePlayer(m.player);
   m.player = nullptr;
+}
+
+// Played after the game's file in the player's loop: one tick (15
+// microseconds) that FluidSynth can always read. Its loop reloads files
+// within one step until one of them takes time, so a file of no ticks, or
+// one it cannot read, looped alone would hold the mixer for ever.
+constexpr unsigned char kOneTick[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x7F, 0xFF,
+                                      'M', 'T', 'r', 'k', 0, 0, 0, 4, 1, 0xFF, 0x2F, 0};
+
+// A fresh player of the file from startTick, looping (the caller holds the
+// lock). False when FluidSynth takes nothing.
+bool StartPlayer(MidiSynth& m, const std::vector<unsigned char>& file, int32_t startTick) {
+  DeletePlayer(m);
+  m.player = m.fluid->newPlayer(m.synth);
+  if (!m.player) return false;
+  // The player keeps its own copies of the files.
+  if (m.fluid->addMemory(m.player, file.data(), file.size()) != FLUID_OK ||
+      m.fluid->addMemory(m.player, kOneTick, sizeof kOneTick) != FLUID_OK) {
+    DeletePlayer(m);
+    return false;
+  }
+  m.fluid->setLoop(m.player, -1);
+  m.fluid->setTempo(m.player, FLUID_PLAYER_TEMPO_INTERNAL, m.tempo);
+  if (startTick > 0) m.fluid->seek(m.player, startTick);
+  return m.fluid->play(m.player) == FLUID_OK;
 }
 
 }  // namespace
@@ -175,20 +251,10 @@ bool HostMidiPlay(int32_t list, int32_t startTick) {
   auto it = m.lists.find(list);
   if (!m.synth || it == m.lists.end()) return false;
   std::lock_guard<std::mutex> lock(m.mutex);
-  DeletePlayer(m);
   m.playing = false;
   m.fluid->allNotesOff(m.synth, -1);
-  m.player = m.fluid->newPlayer(m.synth);
-  if (!m.player) return false;
-  // The player keeps its own copy of the file.
-  if (m.fluid->addMemory(m.player, it->second.data(), it->second.size()) != FLUID_OK) {
-    DeletePlayer(m);
-    return false;
-  }
-  m.fluid->setLoop(m.player, -1);
-  m.fluid->setTempo(m.player, FLUID_PLAYER_TEMPO_INTERNAL, m.tempo);
-  if (startTick > 0) m.fluid->seek(m.player, startTick);
-  m.playing = m.fluid->play(m.player) == FLUID_OK;
+  m.playing = StartPlayer(m, it->second, startTick);
+  if (!m.playing) DeletePlayer(m);
   return m.playing;
 }
 

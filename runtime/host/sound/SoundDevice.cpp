@@ -30,6 +30,12 @@ struct Device {
   std::vector<HostSoundBuffer*> buffers;  // every live buffer
   std::vector<HostSoundBuffer*> playing;
   std::vector<Generator> generators;
+
+  // A process that ends without closing the device still has SDL's audio
+  // thread mixing from these lists: stop it before they go.
+  ~Device() {
+    if (sdl != 0) SDL_CloseAudioDevice(sdl);
+  }
 };
 
 Device& Dev() {

@@ -124,6 +124,22 @@ TEST_F(MapEventTest, TouchTriggersStartOnBumpOrArrival) {
   }
 }
 
+TEST_F(MapEventTest, AStepBlockedByAnEventStillStartsItAndTurnsTheHero) {
+  for (const int32_t trigger : {3, 4}) {
+    SetUp();
+    AddPagedEvent(1, 5, 5, {Page(trigger, CountInSelf(0))});
+    HeroAt(8, 10, 2);  // right beside it, facing down
+    Input.direction8 = 6;
+    Frame();
+    Input.direction8 = 0;
+    Frame(2);
+    EXPECT_EQ(Self(1, 0), 1) << "trigger " << trigger;
+    EXPECT_EQ(PlayerHero.preciseX, 8) << "trigger " << trigger;
+    EXPECT_EQ(PlayerHero.direction, 6) << "trigger " << trigger;
+    TearDown();
+  }
+}
+
 TEST_F(MapEventTest, ATouchingEventStartsWhenItMovesIntoTheHero) {
   EventPage page = Page(4, CountInSelf(0));
   page.route.options[MoveRoute::kMovementType] = 1;

@@ -137,6 +137,38 @@ TEST_F(MoveRouteTest, LongRoutesKeepTheirPlaceAndANegativeIndexHasEnded) {
   EXPECT_EQ(other.routeIndex, -5);
 }
 
+TEST_F(MoveRouteTest, RandomMovementStepsGoesForwardOrWaitsByTheDraw) {
+  // r mod 6: 0-3 a random step, 4 a step forward, 5 another idle interval.
+  int32_t seen[3] = {0, 0, 0};
+  for (uint32_t seed = 0; seed < 24; ++seed) {
+    CurrentMap.events.clear();
+    CurrentMap.mapData.events.clear();
+    MapEventState& e = Walker(1, 5, 5);
+    e.direction = 6;
+    e.idleFrames = 100;
+    MapEventState expected = e;
+    EngineRandom(kRandomSet, seed);
+    const uint32_t r = EngineRandom(kRandomStep) % 6;
+    if (r < 4) {
+      expected.RandomStepWithTouch();
+    } else if (r == 4) {
+      expected.StepForwardWithTouch();
+    } else {
+      expected.idleFrames = 0;
+    }
+    ++seen[r < 4 ? 0 : r - 3];
+    EngineRandom(kRandomSet, seed);
+    e.MoveRandomly();
+    EXPECT_EQ(e.preciseX, expected.preciseX) << seed;
+    EXPECT_EQ(e.preciseY, expected.preciseY) << seed;
+    EXPECT_EQ(e.direction, expected.direction) << seed;
+    EXPECT_EQ(e.idleFrames, expected.idleFrames) << seed;
+  }
+  EXPECT_GT(seen[0], 0);
+  EXPECT_GT(seen[1], 0);
+  EXPECT_GT(seen[2], 0);
+}
+
 TEST_F(MoveRouteTest, MovingTowardTheHeroIsRandomFromAfar) {
   // Each case: the hero's distance; what the move toward the hero must
   // equal for the same random value.

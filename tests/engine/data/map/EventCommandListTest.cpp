@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/data/file/FileBuffer.h"
@@ -96,6 +97,34 @@ TEST(EventCommandListTest, InsertedLinesAndPreparedFormsStayWithTheirLines) {
   EXPECT_EQ(same, list);
   list.ClearPrepared();
   EXPECT_TRUE(list[2].operands.empty());
+}
+
+// A list's strings share one block of text: empty ones cost nothing in it,
+// and lines added later (the block moves as it grows) and copies of the
+// list keep every string as it was.
+TEST(EventCommandListTest, StringsKeepTheirTextWhenTheBlockGrows) {
+  ByteWriter out;
+  out.U8(1).I32(101).U8(0).U8(3).I32(0).I32(3).Raw(std::string_view("ab\0", 3)).I32(2).Raw(std::string_view("c\0", 2));
+  out.U8(0);
+  FileBuffer in = BufferOf(out.Bytes());
+  EventCommandList list;
+  ASSERT_TRUE(list.Read(in, 1));
+  ASSERT_EQ(list[0].strings.size(), 3u);
+  EXPECT_EQ(list[0].strings[0], "");
+  EXPECT_EQ(list[0].strings[1], "ab") << "the text ends at its NUL";
+  EXPECT_EQ(list[0].strings[2], "c");
+
+  const EventCommandList before = list;
+  for (int i = 0; i < 200; ++i) list.push_back(CommandRecord({i}, 0, {std::string(static_cast<size_t>(i % 40), 'x'), ""}));
+  EXPECT_EQ(list[0].strings[1], "ab");
+  for (int i = 0; i < 200; ++i) {
+    const EventCommand line = list[static_cast<size_t>(i) + 1];
+    ASSERT_EQ(line.strings.size(), 2u);
+    EXPECT_EQ(line.strings[0], std::string(static_cast<size_t>(i % 40), 'x'));
+    EXPECT_TRUE(line.strings[1].empty());
+  }
+  EXPECT_EQ(before.size(), 1u);
+  EXPECT_EQ(CommandRecord(before[0]).strings, (std::vector<std::string>{"", "ab", "c"}));
 }
 
 }  // namespace

@@ -217,6 +217,24 @@ TEST_F(CharacterSpriteTest, WithoutARiseTheShadowCoversTwiceItsHalfWidthAtTheFoo
   EXPECT_EQ(BackPixel(x, y - 2), 0u);
 }
 
+TEST_F(CharacterSpriteTest, ATileGraphicHasNoShadow) {
+  UseShadows();
+  SystemDatabase.SetString(9, 0, 0, kSolidShadow);
+  AddEvent(1, 5, 5, kGhostSheet).extraBytes[0] = 0;
+  CharacterSprite sprite(1, 0);
+  ClearDrawTarget();
+  sprite.Draw();
+  EXPECT_EQ(BackPixel(5 * 32, 6 * 32 - 1), 0x202020u) << "the sheet's shadow";
+  // The same sprite on a tile of the second row, open at its bottom corners.
+  CurrentMap.events[0].graphicFile.clear();
+  CurrentMap.events[0].graphicId = 8;
+  ClearDrawTarget();
+  sprite.Draw();
+  EXPECT_FALSE(ScreenIsClear()) << "the tile is drawn";
+  EXPECT_EQ(BackPixel(5 * 32, 6 * 32 - 1), 0u);
+  EXPECT_EQ(BackPixel(6 * 32 - 1, 6 * 32 - 1), 0u);
+}
+
 TEST_F(CharacterSpriteTest, OnlyCharactersMoreThanATileBesideTheScreenAreSkipped) {
   // Zoomed out, characters beside the screen would come into view: those
   // more than a tile beyond its left or right edge are not drawn, those far

@@ -112,6 +112,14 @@ TEST_F(MidiSynthTest, OnlyStandardMidiFilesAreKept) {
   trackPastTheEnd[21] = static_cast<char>(trackPastTheEnd[21] + 1);
   std::string noTrack = kScale;
   noTrack[14] = 'X';
+  // The tempo event (00 FF 51 03 at 22) made 127 bytes long in a shorter track.
+  std::string metaPastTheTrack = kScale;
+  ASSERT_EQ(metaPastTheTrack.substr(22, 4), std::string("\x00\xFF\x51\x03", 4));
+  metaPastTheTrack[25] = '\x7F';
+  // A system-exclusive message stating 2^28 - 1 bytes after it.
+  std::string sysexPastTheTrack = kScale;
+  sysexPastTheTrack.insert(22, std::string("\x00\xF0\xFF\xFF\xFF\x7F", 6));
+  sysexPastTheTrack[21] = static_cast<char>(sysexPastTheTrack[21] + 6);
   const struct {
     const char* what;
     std::string bytes;
@@ -121,6 +129,8 @@ TEST_F(MidiSynthTest, OnlyStandardMidiFilesAreKept) {
       {"a header of five bytes", headerTooShort},
       {"a track longer than the file", trackPastTheEnd},
       {"no track chunk", noTrack},
+      {"a meta event past its track", metaPastTheTrack},
+      {"a system-exclusive message past its track", sysexPastTheTrack},
       {"bytes after the last chunk", kScale + "MT"},
       {"a truncated track", kScale.substr(0, kScale.size() - 1)},
       {"not MIDI at all", std::string(64, 'A')},
@@ -129,6 +139,42 @@ TEST_F(MidiSynthTest, OnlyStandardMidiFilesAreKept) {
     EXPECT_FALSE(HostMidiReadList(1, Bytes(c.bytes), c.bytes.size())) << c.what;
   }
   EXPECT_FALSE(HostMidiPlay(1, 0));
+}
+
+// Files whose chunks lie whole but that take no time, or that the
+// synthesizer cannot read, play as silence: the mixer goes on pulling (they
+// used to hold it in an endless reload). A tune still starts again at its
+// end.
+TEST_F(MidiSynthTest, FilesOfNoTimeOrUnreadableDoNotHoldTheMixerAndTunesLoop) {
+  OpenPlayer();
+  const std::string empty = BuildMidiFile(480, 500000, {});
+  std::string smpte = kScale;
+  smpte[12] = '\xE7';  // frames a second instead of ticks a quarter
+  std::string noStatus = empty;
+  noStatus.insert(22, std::string("\x00\x40\x40", 3));  // a data byte before any status
+  noStatus[21] = static_cast<char>(noStatus[21] + 3);
+  const struct {
+    const char* what;
+    const std::string& bytes;
+  } cases[] = {{"no ticks", empty}, {"timed in frames", smpte}, {"a data byte first", noStatus}};
+  for (const auto& c : cases) {
+    ASSERT_TRUE(HostMidiReadList(3, Bytes(c.bytes), c.bytes.size())) << c.what;
+    HostMidiPlay(3, 0);
+    EXPECT_EQ(Peak(200), 0) << c.what;
+    HostMidiPlay(3, 480);
+    EXPECT_EQ(Peak(200), 0) << c.what;
+    HostMidiStop();
+  }
+
+  // One note 1.5 s in; the file ends with it at 1.75 s and plays again.
+  const std::string late = BuildMidiFile(480, 500000, {{1440, 240, 0, 64, 110}}, {{0, 0}});
+  ASSERT_TRUE(HostMidiReadList(4, Bytes(late), late.size()));
+  ASSERT_TRUE(HostMidiPlay(4, 0));
+  EXPECT_EQ(Peak(1400), 0);
+  EXPECT_GT(Peak(350), 1000);
+  Peak(1400);
+  const int beforeSecondPass = Peak(50);
+  EXPECT_GT(Peak(400), std::max(1000, 2 * beforeSecondPass)) << "the second pass";
 }
 
 TEST_F(MidiSynthTest, WithoutTheLibraryOrTheSoundFontNothingIsFound) {

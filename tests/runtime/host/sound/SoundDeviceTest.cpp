@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -293,6 +296,46 @@ TEST(SoundDeviceSdl, OpensAndClosesTheDummyDriver) {
   EXPECT_EQ(HostSoundMixManual(nullptr, 10), 0u) << "no manual clock on a real output";
   HostSoundCloseDevice();
   EXPECT_FALSE(HostSoundDeviceOpen());
+}
+
+// Outlives the device (made before it, so gone after it): a mix that runs
+// once it is gone ran past the device's end, and ends the process with 3.
+struct AfterTheDevice {
+  std::atomic<bool> gone{false};
+  ~AfterTheDevice() {
+    gone = true;
+    usleep(200000);
+  }
+};
+
+AfterTheDevice& Sentinel() {
+  static AfterTheDevice sentinel;
+  return sentinel;
+}
+
+std::atomic<bool> gMixing{false};
+
+uint32_t SlowSilence(void*, float* out, uint32_t frames) {
+  gMixing = true;
+  usleep(50000);
+  if (Sentinel().gone) _exit(3);
+  std::fill(out, out + 2 * frames, 0.0f);
+  return frames;
+}
+
+[[noreturn]] void ExitWhileMixing() {
+  Sentinel();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  HostSoundSetOutput(HostSoundOutput::kSdl);
+  if (!HostSoundCreateDevice() || !HostSoundOpenDevice()) _exit(4);
+  HostSoundAddGenerator(SlowSilence, nullptr);
+  while (!gMixing) usleep(1000);
+  std::exit(0);  // the device never closed
+}
+
+TEST(SoundDeviceSdl, AProcessEndingWithTheDeviceOpenStopsTheMixFirst) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitWhileMixing(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
