@@ -3,6 +3,7 @@
 #include "tests/support/MidiFileWriter.h"
 #include "tests/support/MovieClipWriter.h"
 #include "tests/support/SoundDatabase.h"
+#include "tests/support/TheoraWriter.h"
 #include "tests/support/VorbisFixture.h"
 #include "tests/support/WaveWriter.h"
 #include "tools/demo/DemoImages.h"
@@ -53,18 +54,41 @@ void WindowsAndColours(GameFolderContent& game) {
   }
 }
 
-// MPEG-4 pictures with MP2 sound in AVI, made by FFmpeg's encoders.
+// Ogg Theora with Vorbis sound made by libtheora's encoder; MPEG-4
+// pictures with MP2 sound in AVI, and MPEG-1 pictures with MP2 sound in an
+// MPEG program stream, made by FFmpeg's encoders.
 void Movies(GameFolderContent& game) {
-  MovieClip clip;
-  clip.container = "avi";
-  clip.videoCodec = "mpeg4";
-  clip.audioCodec = "mp2";
-  clip.width = kMovieWidth;
-  clip.height = kMovieHeight;
-  clip.frames = 50;
-  clip.keyInterval = 25;
-  const std::string bytes = WriteMovieClip(clip);
-  if (!bytes.empty()) game.files.emplace_back("Data/Movie/village.avi", bytes);
+  TheoraClip theora;
+  theora.width = kTheoraMovieWidth;
+  theora.height = kTheoraMovieHeight;
+  theora.frames = 50;
+  theora.fpsNumerator = 25;
+  theora.keyInterval = 25;
+  theora.withVorbis = true;
+  game.files.emplace_back("Data/Movie/opening.ogv", WriteTheoraClip(theora));
+
+  const struct {
+    const char* container;
+    const char* videoCodec;
+    int32_t width;
+    int32_t height;
+    const char* path;
+  } movies[] = {
+      {"avi", "mpeg4", kMovieWidth, kMovieHeight, "Data/Movie/village.avi"},
+      {"mpeg", "mpeg1video", kMpegMovieWidth, kMpegMovieHeight, "Data/Movie/brook.mpg"},
+  };
+  for (const auto& movie : movies) {
+    MovieClip clip;
+    clip.container = movie.container;
+    clip.videoCodec = movie.videoCodec;
+    clip.audioCodec = "mp2";
+    clip.width = movie.width;
+    clip.height = movie.height;
+    clip.frames = 50;
+    clip.keyInterval = 25;
+    const std::string bytes = WriteMovieClip(clip);
+    if (!bytes.empty()) game.files.emplace_back(movie.path, bytes);
+  }
 }
 
 // The village's music (Ogg Vorbis, looping from its second bar), a brook

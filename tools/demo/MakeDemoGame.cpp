@@ -1,16 +1,18 @@
-// make-demo-game FOLDER: writes the demo game into FOLDER.
+// make-demo-game FOLDER [main|small|archive]: writes the demo game into
+// FOLDER, in the variant named (main when none is).
 
 #include <cstdio>
+#include <string>
 
-#include "tools/demo/DemoGame.h"
+#include "tools/demo/DemoVariants.h"
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "Usage: make-demo-game FOLDER\n");
+  demo::DemoVariant variant = demo::DemoVariant::kMain;
+  if (argc < 2 || argc > 3 || (argc == 3 && !demo::DemoVariantByName(argv[2], &variant))) {
+    std::fprintf(stderr, "Usage: make-demo-game FOLDER [main|small|archive]\n");
     return 2;
   }
-  demo::WriteDemoGame(argv[1]);
-  if (!demo::MakeShippedReplay(argv[1])) {
+  if (!demo::WriteDemoVariant(argv[1], variant)) {
     std::fprintf(stderr, "make-demo-game: the replay of the small room could not be made\n");
     return 1;
   }

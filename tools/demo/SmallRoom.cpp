@@ -164,13 +164,15 @@ void HoldVillagerVisit(PlayHarness& play) {
   play.Hold(185, {});
 }
 
-bool MakeShippedReplay(const std::string& folder) {
+bool MakeShippedReplay(const std::string& folder) { return MakeShippedReplay(folder, DemoGame()); }
+
+bool MakeShippedReplay(const std::string& folder, const GameFolderContent& game) {
   // A short walk from the start to the villager and a word with him,
   // recorded in a game of its own.
   ReplayLog recorded;
   {
     TestDirectory scratch;
-    WriteDemoGame(scratch.Path());
+    WriteGameFolder(scratch.Path(), game);
     ReplayPlaying = false;
     PlayHarness live(scratch.Path());
     HoldVillagerVisit(live);

@@ -51,8 +51,10 @@ void AddSmallRoom(GameFolderContent& game);
 // town's are written.
 void AddSmallRoomSounds(GameFolderContent& game);
 // Plays the demo headless from its start along a short walk, recording the
-// input, and saves the log in the replay slot of the game in folder.
+// input, and saves the log in the replay slot of the game in folder. The
+// walk is recorded in the game given (a variant's), else in the demo game.
 bool MakeShippedReplay(const std::string& folder);
+bool MakeShippedReplay(const std::string& folder, const GameFolderContent& game);
 
 // The walk the shipped replay holds, as keys held from given frames: from
 // the start to the villager, a word with him, and a few steps away.

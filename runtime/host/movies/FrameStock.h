@@ -1,8 +1,10 @@
 #pragma once
 // Decoded frames of a movie waiting to be shown, in time order, each with
 // the media time at which it starts to show. The decode thread fills it up
-// to its size (a frame or two more when one packet gives several); the
-// sample takes frames from the front. Guarded by the graph's lock.
+// to its size (a frame or two more when one packet gives several), and
+// never past a budget of bytes: a small file may state pictures of the
+// largest size, each costing far more than its packet. The sample takes
+// frames from the front. Guarded by the graph's lock.
 
 #include <deque>
 
@@ -12,12 +14,16 @@ struct AVFrame;
 
 class FrameStock {
  public:
+  // Room for more while the frames' memory is below this (always room for
+  // one frame).
+  static constexpr int64_t kBudgetBytes = int64_t{64} << 20;
+
   explicit FrameStock(int size) : size_(size < 1 ? 1 : size) {}
   ~FrameStock() { Clear(); }
   FrameStock(const FrameStock&) = delete;
   FrameStock& operator=(const FrameStock&) = delete;
 
-  bool HasRoom() const { return static_cast<int>(frames_.size()) < size_; }
+  bool HasRoom() const { return static_cast<int>(frames_.size()) < size_ && bytes_ < kBudgetBytes; }
   bool Empty() const { return frames_.empty(); }
   int Count() const { return static_cast<int>(frames_.size()); }
   HostMovieTime FrontTime() const { return frames_.front().time; }
@@ -36,7 +42,9 @@ class FrameStock {
   struct Entry {
     AVFrame* frame;
     HostMovieTime time;
+    int64_t bytes;
   };
   std::deque<Entry> frames_;
   int size_;
+  int64_t bytes_ = 0;
 };

@@ -49,19 +49,31 @@ TEST_F(DemoGameTest, StartsOnTheVillageMapWithoutAnError) {
   EXPECT_EQ(play.messageBoxes.size(), 1u);  // the first start's
 }
 
-TEST_F(DemoGameTest, ItsMovieOpensAsAGraphicOfItsSize) {
+TEST_F(DemoGameTest, ItsMoviesOpenAsGraphicsOfTheirSizes) {
+  const struct {
+    const char* file;
+    int width;
+    int height;
+  } movies[] = {
+      {demo::kTheoraMovieFile, demo::kTheoraMovieWidth, demo::kTheoraMovieHeight},
+      {demo::kMovieFile, demo::kMovieWidth, demo::kMovieHeight},
+      {demo::kMpegMovieFile, demo::kMpegMovieWidth, demo::kMpegMovieHeight},
+  };
   PlayHarness play(dir.Path());
-  int width = 0;
-  int height = 0;
+  int sizes[3][2] = {};
   play.onFrame = [&](int64_t frame) {
     if (frame != 1) return;
-    const int graphic = LoadGraphicFile(demo::kMovieFile, 1);
-    GetGraphicSize(graphic, &width, &height);
-    DeleteGraphic(graphic);
+    for (int i = 0; i < 3; ++i) {
+      const int graphic = LoadGraphicFile(movies[i].file, 1);
+      GetGraphicSize(graphic, &sizes[i][0], &sizes[i][1]);
+      DeleteGraphic(graphic);
+    }
   };
   play.Play(2);
-  EXPECT_EQ(width, demo::kMovieWidth);
-  EXPECT_EQ(height, demo::kMovieHeight);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(sizes[i][0], movies[i].width) << movies[i].file;
+    EXPECT_EQ(sizes[i][1], movies[i].height) << movies[i].file;
+  }
 }
 
 TEST_F(DemoGameTest, TheHeroWalksUpToTheVillagerWhoTurnsAndSpeaksOnTheDecideKey) {

@@ -11,6 +11,7 @@
 #include <thread>  // steady_clock (<chrono> itself does not build with the CP932 charset)
 #include <vector>
 
+#include "runtime/host/movies/FrameStock.h"
 #include "runtime/host/movies/MovieGraph.h"
 #include "runtime/host/sound/SoundDevice.h"
 #include "tests/support/CurrentDirectory.h"
@@ -229,6 +230,42 @@ TEST_F(MovieGraphTest, ASurfaceTakesNoMemoryBeforeAFrameIsWrittenIntoIt) {
   ASSERT_NE(surface, nullptr);
   EXPECT_LT(ResidentBytes() - before, int64_t{16} << 20);
   HostMovieReleaseSurface(surface);
+}
+
+// Pictures of 2048 x 1536 cost 4.5 MiB each however small their packets:
+// a stock of 20 would hold 90 MiB. It stops at its budget and plays on.
+TEST_F(MovieGraphTest, AStockOfLargePicturesKeepsToItsBudgetOfMemory) {
+  MovieClip clip;
+  clip.width = 2048;
+  clip.height = 1536;
+  clip.frames = 20;
+  clip.keyInterval = 20;
+  clip.quantizer = 31;
+  const std::string bytes = WriteMovieClip(clip);
+  ASSERT_FALSE(bytes.empty());
+  ASSERT_TRUE(Open(bytes, false, 20));
+  const int64_t frameBytes = int64_t{2048} * 1536 * 3 / 2;
+  const int budgetFrames = static_cast<int>(FrameStock::kBudgetBytes / frameBytes) + 1;
+  ASSERT_LT(budgetFrames, 20);
+  // The stock settles when the decoder has stopped adding to it (slow
+  // builds take long over a frame of this size).
+  const auto start = std::chrono::steady_clock::now();
+  while (HostMovieStockCount(graph_) == 0 && std::chrono::steady_clock::now() - start < std::chrono::seconds(30)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  int settled = -1;
+  for (int quiet = 0; quiet < 25;) {
+    const int count = HostMovieStockCount(graph_);
+    quiet = count == settled ? quiet + 1 : 0;
+    settled = count;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_GE(settled, 1);
+  EXPECT_LE(settled, budgetFrames);
+  HostMovieRun(graph_);
+  HostMovieSetPosition(graph_, 19 * 40 * kMs);
+  EXPECT_EQ(HostMovieUpdateSample(sample_, 30000), 1);
+  EXPECT_EQ(HostMovieSampleTime(sample_), 19 * 40 * kMs) << "the last frame";
 }
 
 // ---- The clock ----

@@ -1,0 +1,232 @@
+#include "tools/demo/DemoVariants.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+#include "engine/data/GameInfo.h"
+#include "tests/support/ArchiveWriter.h"
+#include "tests/support/TestDirectory.h"
+#include "tools/demo/DemoGame.h"
+#include "tools/demo/DemoImages.h"
+
+namespace demo {
+
+namespace {
+
+// ---- Pictures: the demo's own BMP files, read back to be changed ----
+
+uint32_t Le(const std::string& b, size_t at, int bytes) {
+  uint32_t v = 0;
+  for (int i = bytes - 1; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(b[at + static_cast<size_t>(i)]);
+  return v;
+}
+
+// A 24-bit uncompressed BMP, as Canvas writes them; false for any other.
+bool ReadBmp(const std::string& bytes, Canvas* out) {
+  if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return false;
+  const uint32_t offset = Le(bytes, 10, 4);
+  const auto width = static_cast<int32_t>(Le(bytes, 18, 4));
+  const auto height = static_cast<int32_t>(Le(bytes, 22, 4));
+  if (Le(bytes, 28, 2) != 24 || Le(bytes, 30, 4) != 0 || width < 1 || height == 0 || width > 4096 ||
+      height < -4096 || height > 4096) {
+    return false;
+  }
+  const int rows = height < 0 ? -height : height;
+  const size_t pitch = (static_cast<size_t>(width) * 3 + 3) / 4 * 4;
+  if (offset > bytes.size() || bytes.size() - offset < pitch * static_cast<size_t>(rows)) return false;
+  Canvas c(width, rows);
+  for (int y = 0; y < rows; ++y) {
+    const size_t row = offset + pitch * static_cast<size_t>(height < 0 ? y : rows - 1 - y);
+    for (int x = 0; x < width; ++x) c.Set(x, y, Le(bytes, row + static_cast<size_t>(x) * 3, 3));
+  }
+  *out = c;
+  return true;
+}
+
+// Every second pixel of every second row: nearest, so that the
+// transparent colour stays exact.
+Canvas Halved(const Canvas& in) {
+  Canvas out(std::max(1, in.Width() / 2), std::max(1, in.Height() / 2));
+  for (int y = 0; y < out.Height(); ++y) {
+    for (int x = 0; x < out.Width(); ++x) out.Set(x, y, in.Get(2 * x, 2 * y));
+  }
+  return out;
+}
+
+void Blit(const Canvas& from, int fx, int fy, int width, int height, Canvas& to, int tx, int ty) {
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) to.Set(tx + x, ty + y, from.Get(fx + x, fy + y));
+  }
+}
+
+bool EndsWith(const std::string& s, const char* tail) {
+  const size_t n = std::strlen(tail);
+  return s.size() >= n && s.compare(s.size() - n, n, tail) == 0;
+}
+
+// Columns per direction row of a four-direction sheet of p patterns, by the
+// kinds the file name chooses; 1 for a single picture.
+int SheetColumns(const std::string& name, int p) {
+  if (EndsWith(name, "$.bmp") || EndsWith(name, "$.BMP")) return 1;
+  if (EndsWith(name, "TX.bmp") || EndsWith(name, "TX.BMP")) return 2 * p;
+  if (EndsWith(name, "T.bmp") || EndsWith(name, "T.BMP")) return p + 1;
+  return p;
+}
+
+// A sheet of three patterns by four directions (down, left, right, up) as
+// one of five patterns with the diagonal directions in the right half of
+// each row, at half size: each new column takes the old column at the same
+// place along the row; down-left and up-left take the left row, down-right
+// and up-right the right row.
+Canvas EightDirectionSheet(const Canvas& sheet, const std::string& name) {
+  const int from = SheetColumns(name, 3);
+  if (from == 1) return Halved(sheet);
+  const int to = SheetColumns(name, 5);
+  const Canvas half = Halved(sheet);
+  const int cellW = half.Width() / from;
+  const int cellH = half.Height() / 4;
+  Canvas out(cellW * to * 2, cellH * 4);
+  const int diagonalRows[4] = {1, 2, 1, 2};
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < to; ++column) {
+      const int source = column * from / to;
+      Blit(half, source * cellW, row * cellH, cellW, cellH, out, column * cellW, row * cellH);
+      Blit(half, source * cellW, diagonalRows[row] * cellH, cellW, cellH, out, (to + column) * cellW, row * cellH);
+    }
+  }
+  return out;
+}
+
+// A soft dark oval for each cell of a sheet of ten columns by four rows (the
+// extra image's layout for five patterns and eight directions).
+std::string ShadowSheet() {
+  constexpr int kCellW = 16;
+  constexpr int kCellH = 8;
+  Canvas c(kCellW * 10, kCellH * 4);
+  for (int row = 0; row < 4; ++row) {
+    for (int column = 0; column < 10; ++column) {
+      c.FillEllipse(column * kCellW + kCellW / 2, row * kCellH + kCellH / 2, kCellW / 2 - 2, kCellH / 2 - 1, 0x202020);
+    }
+  }
+  return c.Bmp();
+}
+
+GameFolderContent SmallTiles(GameFolderContent game) {
+  std::vector<uint8_t>& bytes = game.gameDat.settingBytes;
+  if (bytes.size() < 18) bytes.resize(18, 0);
+  bytes[GameInfo::kTileSize] = 16;
+  bytes[GameInfo::kSheetDirections] = 8;
+  bytes[GameInfo::kMoveDirections] = 8;
+  bytes[GameInfo::kExtraImages] = 1;
+  bytes[GameInfo::kSheetPatterns] = 5;
+  bytes[GameInfo::kWholeTileSteps] = 1;
+
+  // Extra image 0, which every character has unless told otherwise.
+  constexpr int32_t kExtraImageType = 9;
+  if (game.systemDatabase.GetTypeCount() <= kExtraImageType ||
+      !game.systemDatabase.SetString(kExtraImageType, 0, 0, kShadowFile)) {
+    SetDatabaseType(game.systemDatabase, kExtraImageType, "影", {2000}, {"ファイル名"}, 1);
+    game.systemDatabase.SetString(kExtraImageType, 0, 0, kShadowFile);
+  }
+  game.files.emplace_back("Data/System/shadow.bmp", ShadowSheet());
+
+  for (auto& [path, file] : game.files) {
+    const bool tiles = path.rfind("Data/MapChip/", 0) == 0;
+    const bool sheet = path.rfind("Data/Chara/", 0) == 0;
+    Canvas picture(1, 1);
+    if ((!tiles && !sheet) || !ReadBmp(file, &picture)) continue;
+    file = tiles ? Halved(picture).Bmp() : EightDirectionSheet(picture, path).Bmp();
+  }
+  return game;
+}
+
+// ---- The archive ----
+
+std::string GamePath(const std::filesystem::path& relative) {
+  std::string path = relative.generic_string();
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+bool IconName(const std::string& name) {
+  return name.size() == 11 && name.compare(0, 4, "icon") == 0 && EndsWith(name, ".png");
+}
+
+void PackDataFolder(const std::string& folder, const std::string& key) {
+  const std::filesystem::path data = std::filesystem::path(folder) / "Data";
+  ArchiveWriter writer;
+  writer.SetKeyString(key.c_str());
+  std::vector<std::filesystem::path> files;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(data)) {
+    if (entry.is_regular_file()) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  std::string icons;
+  for (const std::filesystem::path& file : files) {
+    const std::filesystem::path relative = file.lexically_relative(data);
+    const std::string name = relative.filename().string();
+    if (relative.parent_path() == "BasicData" && IconName(name)) icons += name + "\r\n";
+    // Pictures and data compressed, sounds and movies stored as they are.
+    const std::string ext = relative.extension().string();
+    const bool compressed = ext == ".bmp" || ext == ".dat" || ext == ".mps" || ext == ".project";
+    writer.AddFile(GamePath(relative), ReadWholeFile(file.string()), compressed);
+  }
+  writer.AddFile("BasicData\\EncodedIconList.xxxxx", icons);
+  std::error_code ignored;
+  std::filesystem::remove_all(data, ignored);
+  WriteWholeFile(folder + "/Data.zema", writer.Build());
+}
+
+}  // namespace
+
+bool DemoVariantByName(const std::string& name, DemoVariant* variant) {
+  for (DemoVariant v : {DemoVariant::kMain, DemoVariant::kSmall, DemoVariant::kArchive}) {
+    if (name == DemoVariantName(v)) {
+      *variant = v;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* DemoVariantName(DemoVariant variant) {
+  switch (variant) {
+    case DemoVariant::kSmall:
+      return "small";
+    case DemoVariant::kArchive:
+      return "archive";
+    case DemoVariant::kMain:
+      break;
+  }
+  return "main";
+}
+
+GameFolderContent InVariant(GameFolderContent game, DemoVariant variant) {
+  switch (variant) {
+    case DemoVariant::kSmall:
+      return SmallTiles(std::move(game));
+    case DemoVariant::kArchive:
+      // The key scrambles the archive; the game reads it from Game.dat.
+      if (game.gameDat.archiveKey.empty()) game.gameDat.archiveKey = "MovanDemoKey";
+      break;
+    case DemoVariant::kMain:
+      break;
+  }
+  return game;
+}
+
+void WriteGameInVariant(const std::string& folder, const GameFolderContent& game, DemoVariant variant) {
+  WriteGameFolder(folder, game);
+  if (variant == DemoVariant::kArchive) PackDataFolder(folder, game.gameDat.archiveKey);
+}
+
+bool WriteDemoVariant(const std::string& folder, DemoVariant variant) {
+  const GameFolderContent game = InVariant(DemoGame(), variant);
+  WriteGameInVariant(folder, game, variant);
+  return MakeShippedReplay(folder, game);
+}
+
+}  // namespace demo
