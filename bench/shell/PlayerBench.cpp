@@ -50,6 +50,16 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The same without a SoundFont: the demo's first frame reads its MIDI tunes,
+// and the first of them loads the General MIDI SoundFont, most of the time
+// above.
+void BM_StartUpToFirstFrame_WithoutSoundFont(benchmark::State& state) {
+  SetMidiPlayerSoundFont("/no/such/soundfont.sf2");
+  BM_StartUpToFirstFrame(state);
+  SetMidiPlayerSoundFont(nullptr);
+}
+BENCHMARK(BM_StartUpToFirstFrame_WithoutSoundFont)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
 // The peer: SDL's video start, a 640 x 480 window with its renderer and a
 // streaming texture, one frame uploaded and shown.
 void BM_StartUpToFirstFrame_SdlAlone(benchmark::State& state) {

@@ -82,3 +82,9 @@ CommonEventRunner* FindCommonEventRunner(int32_t number) {
   auto found = gRunners.find(number);
   return found == gRunners.end() ? nullptr : &found->second;
 }
+
+void DrawCommonEventTextEntries() {
+  for (auto& [number, runner] : gRunners) {
+    if (!runner.interpreters.empty()) runner.interpreters.front().DrawTextEntry();
+  }
+}

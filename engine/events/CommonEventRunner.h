@@ -35,3 +35,5 @@ void RefreshCommonEventRunner(int32_t number);
 void RunCommonEventRunner(int32_t number);
 // The runner of that number, or null.
 CommonEventRunner* FindCommonEventRunner(int32_t number);
+// The key-input field of each running parallel common event, by number.
+void DrawCommonEventTextEntries();

@@ -5,6 +5,7 @@
 
 #include "engine/data/ReplayLog.h"
 #include "engine/data/database/Databases.h"
+#include "engine/events/CommonEventRunner.h"
 #include "engine/events/PrepareCommonEvents.h"
 #include "engine/events/RootInterpreter.h"
 #include "engine/events/SystemState.h"
@@ -188,6 +189,7 @@ void GameScene::Draw() {
   SystemStateHub.DrawTransition();
   RootInterpreter.DrawTextEntry();
   for (MapEventState& event : CurrentMap.events) event.DrawTextEntry();
+  DrawCommonEventTextEntries();
   SystemStateHub.drawTime = static_cast<int32_t>(GetTickMs() - start);
   FlipScreen();
   SystemStateHub.spriteRefresh = 0;

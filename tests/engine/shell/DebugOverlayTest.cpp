@@ -97,4 +97,16 @@ TEST_F(DebugOverlayTest, DrawsOverTheFrameOnlyInTestPlayWhileF8IsHeld) {
   }
 }
 
+TEST_F(DebugOverlayTest, TheOverlayGivesTheDefaultFontBackTheMessageSize) {
+  SetDrawTarget(kBackScreen);
+  TestPlayFlag = 1;
+  Input.functionKeys[3][0] = 1;
+  for (const int32_t messageSize : {22, 18}) {
+    RootRunner.messageFontSize = messageSize;
+    SetDefaultFontSize(30);
+    DebugInfo(1.0f);
+    EXPECT_EQ(QueryFontSize(GetDefaultFont()), messageSize);
+  }
+}
+
 }  // namespace

@@ -192,6 +192,32 @@ TEST_F(PlayerTest, TheFrameDrawsTheMapWhileMapDrawingIsOn) {
   EXPECT_EQ(hashes[1][4], hashes[0][4]);
 }
 
+TEST_F(PlayerTest, ATransferOnTheLoadedMapMovesTheHeroWithoutReadingTheMapAgain) {
+  WriteGame(SmallGame());
+  PlayHarness play(dir.Path());
+  std::string nameAfter;
+  int32_t heroX = -1, heroY = -1;
+  play.onFrame = [&](int64_t frame) {
+    if (frame == 3) {
+      // A mark on the map as loaded, which a reading of its file would undo.
+      CurrentMap.mapData.header.name = "mark";
+      SystemStateHub.transferMapId = CurrentMap.mapId;
+      SystemStateHub.transferX = 10;
+      SystemStateHub.transferY = 5;
+      SystemStateHub.mapChangePending = 1;
+    } else if (frame == 4) {
+      nameAfter = CurrentMap.mapData.header.name;
+      heroX = PlayerHero.preciseX;
+      heroY = PlayerHero.preciseY;
+    }
+  };
+  play.Play(6);
+  EXPECT_EQ(nameAfter, "mark");
+  EXPECT_EQ(heroX, 20);
+  EXPECT_EQ(heroY, 10);
+  EXPECT_TRUE(play.errorScreens.empty());
+}
+
 TEST_F(PlayerTest, AFolderWithoutGameDatEndsAtOnceWithoutWritingAnything) {
   PlayHarness play(dir.Path());
   play.Play(10);

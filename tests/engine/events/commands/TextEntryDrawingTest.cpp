@@ -3,7 +3,9 @@
 #include <array>
 #include <vector>
 
+#include "engine/data/CommonEventList.h"
 #include "engine/data/database/Databases.h"
+#include "engine/events/CommonEventRunner.h"
 #include "engine/events/EventInterpreter.h"
 #include "engine/events/InterpreterHooks.h"
 #include "engine/events/variables/RootEventRunner.h"
@@ -97,6 +99,28 @@ TEST_F(TextEntryDrawingTest, MissingColourRecordsDrawBlackWithoutAnError) {
   interpreter.DrawTextEntry();
   EXPECT_TRUE(TakeErrors().empty());
   interpreter.textInput.handle = 0;
+}
+
+TEST_F(TextEntryDrawingTest, EachRunningParallelCommonEventDrawsItsFieldInNumberOrder) {
+  // Of four common events, 1 and 3 run in parallel; 2 is called, not run.
+  CommonEvents.events.resize(4);
+  CommonEvents.events[1].trigger = 3;
+  CommonEvents.events[3].trigger = 3;
+  for (int32_t number = 3; number >= 0; --number) RefreshCommonEventRunner(number);
+  DrawCommonEventTextEntries();
+  EXPECT_TRUE(drawCalls.empty()) << "no field open";
+
+  FindCommonEventRunner(3)->interpreters.front().textInput.handle = 33;
+  FindCommonEventRunner(1)->interpreters.front().textInput.handle = 11;
+  DrawCommonEventTextEntries();
+  ASSERT_EQ(drawCalls.size(), 2u);
+  EXPECT_EQ(drawCalls[0], (std::array<int, 3>{150, 400, 11}));
+  EXPECT_EQ(drawCalls[1][2], 33);
+
+  FindCommonEventRunner(1)->interpreters.front().textInput.handle = 0;
+  FindCommonEventRunner(3)->interpreters.front().textInput.handle = 0;
+  ClearCommonEventRunners();
+  CommonEvents = CommonEventList();
 }
 
 }  // namespace
