@@ -62,17 +62,19 @@ bool ReadVariableLength(const unsigned char* p, uint64_t size, uint64_t& pos, ui
   return false;
 }
 
-// The meta events and system-exclusive messages of a track up to its end
-// event: false when one states a length past the end of the track, which
-// FluidSynth would allocate before reading. Running status follows
-// FluidSynth, which carries meta and system-exclusive status too. Events it
-// cannot read end the walk: it gives up on those itself.
-bool TrackLengthsFit(const unsigned char* p, uint64_t size) {
+// A track's events up to its end event: false when one runs past the end
+// of the track, or when the track ends without an end event. FluidSynth
+// reads on into the next chunk's bytes there and allocates whatever length
+// it finds, and allocates a meta or system-exclusive length before reading
+// it. Running status follows FluidSynth, which carries meta and
+// system-exclusive status too. A status it cannot read ends the walk: it
+// gives up on those itself.
+bool TrackEventsFit(const unsigned char* p, uint64_t size) {
   uint64_t pos = 0;
   unsigned status = 0;
   while (pos < size) {
     uint64_t delta = 0;
-    if (!ReadVariableLength(p, size, pos, delta) || pos >= size) return true;
+    if (!ReadVariableLength(p, size, pos, delta) || pos >= size) return false;
     if (p[pos] & 0x80) {
       status = p[pos++];
     } else if (status == 0) {
@@ -81,26 +83,28 @@ bool TrackLengthsFit(const unsigned char* p, uint64_t size) {
     if (status == 0xFF || status == 0xF0 || status == 0xF7) {
       unsigned type = 0;
       if (status == 0xFF) {
-        if (pos >= size) return true;
+        if (pos >= size) return false;
         type = p[pos++];
       }
       uint64_t length = 0;
-      if (!ReadVariableLength(p, size, pos, length)) return true;
+      if (!ReadVariableLength(p, size, pos, length)) return false;
       if (length > size - pos) return false;
       if (status == 0xFF && type == 0x2F) return true;
       pos += length;
     } else if (status > 0xF0) {
       return true;
     } else {
-      pos += (status & 0xE0) == 0xC0 ? 1 : 2;
+      const uint64_t data = (status & 0xE0) == 0xC0 ? 1 : 2;
+      if (data > size - pos) return false;
+      pos += data;
     }
   }
-  return true;
+  return false;
 }
 
 // A header chunk of at least six bytes, then chunks that each lie whole
-// inside the bytes, one of them a track, and no track with a meta event or
-// a system-exclusive message longer than itself.
+// inside the bytes, one of them a track, and every track's events whole
+// inside it up to its end event.
 bool IsStandardMidiFile(const unsigned char* bytes, size_t size) {
   if (!bytes || size < 14 || std::string_view(reinterpret_cast<const char*>(bytes), 4) != "MThd") return false;
   const uint64_t headerLength = ReadBe32(bytes + 4);
@@ -111,7 +115,7 @@ bool IsStandardMidiFile(const unsigned char* bytes, size_t size) {
     const uint64_t length = ReadBe32(bytes + pos + 4);
     if (pos + 8 + length > size) return false;
     if (std::string_view(reinterpret_cast<const char*>(bytes + pos), 4) == "MTrk") {
-      if (!TrackLengthsFit(bytes + pos + 8, length)) return false;
+      if (!TrackEventsFit(bytes + pos + 8, length)) return false;
       track = true;
     }
     pos += 8 + length;

@@ -120,11 +120,21 @@ TEST_F(MidiSynthTest, OnlyStandardMidiFilesAreKept) {
   std::string sysexPastTheTrack = kScale;
   sysexPastTheTrack.insert(22, std::string("\x00\xF0\xFF\xFF\xFF\x7F", 6));
   sysexPastTheTrack[21] = static_cast<char>(sysexPastTheTrack[21] + 6);
+  // The scale's track without its end event (00 FF 2F 00), and with a note
+  // cut short by the track's end in its place.
+  std::string noEndEvent = kScale.substr(0, kScale.size() - 4);
+  ASSERT_EQ(kScale.substr(kScale.size() - 4), std::string("\x00\xFF\x2F\x00", 4));
+  noEndEvent[21] = static_cast<char>(noEndEvent[21] - 4);
+  std::string noteCutShort = noEndEvent + std::string("\x00\x90\x3C", 3);
+  noteCutShort[21] = static_cast<char>(noteCutShort[21] + 3);
   const struct {
     const char* what;
     std::string bytes;
   } cases[] = {
       {"empty", ""},
+      {"a track without its end event", noEndEvent},
+      {"a note cut short by its track's end", noteCutShort},
+      {"a track without its end event before another track", noEndEvent + kScale.substr(14)},
       {"a header alone, cut short", kScale.substr(0, 12)},
       {"a header of five bytes", headerTooShort},
       {"a track longer than the file", trackPastTheEnd},
