@@ -22,6 +22,8 @@ class Canvas {
   void FillEllipse(int centreX, int centreY, int radiusX, int radiusY, uint32_t rgb);
   // The bytes of a top-down 24-bit BMP file.
   std::string Bmp() const;
+  // The same picture as an RGB PNG file.
+  std::string Png() const;
 
  private:
   int width_;
@@ -38,8 +40,22 @@ enum DemoTile : int32_t {
   kFlowerTile = 4,
   kStoneTile = 5,
   kDemoTileCount = 6,
+  // The town's own tiles, on the sheet's second row.
+  kTreeTopTile = 8,    // a crown drawn over whoever walks behind the tree
+  kTrunkTile = 9,      // the trunk below it
+  kLedgeTile = 10,     // grass that drops to the row below
+  kCounterTile = 11,   // a shop counter
+  kTallGrassTile = 12,
+  kFloorTile = 13,
+  kFenceTile = 14,
+  kStepStoneTile = 15,  // shown by the jump stone
 };
 std::string DemoTileSheet();
+
+// The pond's water: an autotile of three frames side by side.
+std::string DemoWaterAutotile();
+// The sky seen through the holes at the town's edge.
+std::string DemoSkyPanorama();
 
 // A character sheet of three patterns by four directions (down, left,
 // right, up), 32 x 48 cells: body, head, hair and legs in the colours given.
@@ -50,3 +66,16 @@ std::string DemoCharacterSheet(uint32_t body, uint32_t hair, uint32_t legs);
 std::string DemoWaitCursor();
 std::string DemoWindowSkin();
 std::string DemoChoiceCursor();
+
+// The town's sheets, as PNG files: the slime in the "T" layout (a standing
+// cell, then three walking cells per row), the dog in the "TX" layout
+// (three standing cells, then three walking cells), the sign as one whole
+// picture ("$"), the fountain (its rows are spray heights), the herb.
+std::string DemoSlimeSheetT();
+std::string DemoDogSheetTX();
+std::string DemoSignPicture();
+std::string DemoFountainSheet();
+std::string DemoHerbSheet();
+// Small pictures shown inside messages: a message icon and an inline image.
+std::string DemoCoinIcon();
+std::string DemoHerbPicture();

@@ -37,8 +37,15 @@ void DefineRoomList(GameFolderContent& game) {
                   kRoomCount);
   for (int32_t id = 0; id < kRoomCount; ++id) {
     system.SetString(SystemTypes::kMapList, id, 0, RoomFileName(id));
-    for (int32_t item = 1; item <= 4; ++item) system.SetInt(SystemTypes::kMapList, id, item, -2);
+    for (int32_t item = 1; item <= 3; ++item) system.SetInt(SystemTypes::kMapList, id, item, -2);
+    system.SetInt(SystemTypes::kMapList, id, 4, -1);
   }
+}
+
+void SetRoomPanorama(GameFolderContent& game, int32_t id, const std::string& file) {
+  // -3: the panorama by the file name of item 7.
+  game.systemDatabase.SetInt(SystemTypes::kMapList, id, 4, -3);
+  game.systemDatabase.SetString(SystemTypes::kMapList, id, 7, file);
 }
 
 void AddRoom(GameFolderContent& game, int32_t id, MapData map, int32_t music, int32_t backgroundSound) {

@@ -3,6 +3,7 @@
 // and what every room's map is drawn and joined with.
 
 #include <cstdint>
+#include <string>
 
 #include "engine/data/map/MapData.h"
 #include "tests/support/CommandListBuilder.h"
@@ -18,19 +19,29 @@ enum RoomMap : int32_t {
   kRoomCount = 4,
 };
 
-// Tile flags: every edge closed, so no character enters the tile.
+// Tile flags: every edge closed, so no character enters the tile; the
+// bottom edge alone closed (a ledge); tall grass that hides feet; a counter
+// that the decide key talks across; drawn over the characters behind it.
 inline constexpr int32_t kBlocked = 0xF;
+inline constexpr int32_t kBottomEdge = 0x1;
+inline constexpr int32_t kBush = 0x40;
+inline constexpr int32_t kCounter = 0x80;
+inline constexpr int32_t kAboveCharacters = 0x100;
 
 void SetTile(MapData& map, int32_t layer, int32_t x, int32_t y, int32_t tile);
 void FillTiles(MapData& map, int32_t layer, int32_t x, int32_t y, int32_t width, int32_t height, int32_t tile);
 
 // Makes the map list one record per room, each keeping the music and
-// background sound that play (-2) until its room sets them.
+// background sound that play (-2) until its room sets them, and showing no
+// panorama.
 void DefineRoomList(GameFolderContent& game);
 
 // Puts map in as room id: its file, its map list record, and the music and
 // background sound entries it plays on entry (-2 keeps what plays).
 void AddRoom(GameFolderContent& game, int32_t id, MapData map, int32_t music = -2, int32_t backgroundSound = -2);
+
+// Shows the picture file behind the room's tiles as its panorama.
+void SetRoomPanorama(GameFolderContent& game, int32_t id, const std::string& file);
 
 // An event on tile (x, y) that takes the hero to tile (toX, toY) of room
 // toRoom as soon as the hero steps onto it.

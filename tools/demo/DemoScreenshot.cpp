@@ -1,11 +1,12 @@
 // demo-screenshot FOLDER FILE.png: plays the demo game in FOLDER headless
-// with the system's fonts, walks the hero to the villager, talks to him and
-// saves the screen with his words shown as FILE.png (a name below FOLDER).
+// with the system's fonts, lets the town's greeting close, walks the hero
+// onto the terrace beside the herb and saves the screen, the town all
+// about him, as FILE.png (a name below FOLDER).
 
 #include <cstdio>
 #include <string>
 
-#include "engine/events/SystemState.h"
+#include "engine/events/RootInterpreter.h"
 #include "engine/map/Hero.h"
 #include "runtime/Movan.h"
 #include "tests/support/HeroWalker.h"
@@ -23,33 +24,22 @@ int main(int argc, char** argv) {
   play.realFonts = true;
   play.hashing = false;
   int64_t standing = -1;
-  int64_t opened = -1;
   int result = -1;
   play.onFrame = [&](int64_t frame) {
-    const int32_t x = demo::kVillagerX - 1;
-    const int32_t y = demo::kVillagerY;
+    if (frame < 2 || RootInterpreter.IsRunning()) return;
+    const int32_t x = demo::kHerbX - 1;
+    const int32_t y = demo::kHerbY;
     if (standing < 0) {
       if (HeroStandsOn(x, y) && !PlayerHero.IsMoving()) {
         standing = frame;
+        play.HoldNow({});
       } else {
         play.HoldNow(ArrowTowardTile(x, y));
-        return;
       }
-    }
-    if (opened < 0) {
-      if (SystemStateHub.windowOpen) {
-        opened = frame;
-        play.HoldNow({});
-        return;
-      }
-      const int64_t since = frame - standing;
-      play.HoldNow(since < 2       ? std::vector<int>{kKeyRight}
-                   : since % 4 < 2 ? std::vector<int>{kKeyEnter}
-                                   : std::vector<int>{});
       return;
     }
-    // Once the whole message is shown.
-    if (frame == opened + 90 && result < 0) result = SaveScreenImage(0, 0, 640, 480, file.c_str(), 0);
+    // Once the dog has run up to the fence.
+    if (frame == standing + 120 && result < 0) result = SaveScreenImage(0, 0, 640, 480, file.c_str(), 0);
   };
   play.Play(900);
   if (result != 0) {

@@ -152,14 +152,16 @@ void AddSmallRoomSounds(GameFolderContent& game) {
 }
 
 void HoldVillagerVisit(PlayHarness& play) {
-  play.Hold(5, {kKeyRight});
-  play.Hold(40, {kKeyUp});
+  // Once the town's greeting has closed: five tiles right along the road,
+  // two up, right against the villager; a word with him, and off.
   play.Hold(60, {kKeyRight});
-  play.Hold(75, {kKeyEnter});
-  play.Hold(78, {});
-  play.Hold(100, {kKeyEnter});
-  play.Hold(103, {kKeyDown, kKeyLeft});
-  play.Hold(130, {});
+  play.Hold(100, {kKeyUp});
+  play.Hold(116, {kKeyRight});
+  play.Hold(119, {kKeyEnter});
+  play.Hold(122, {});
+  play.Hold(150, {kKeyEnter});
+  play.Hold(153, {kKeyDown, kKeyLeft});
+  play.Hold(185, {});
 }
 
 bool MakeShippedReplay(const std::string& folder) { return MakeShippedReplay(folder, DemoGame()); }

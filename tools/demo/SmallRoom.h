@@ -58,7 +58,7 @@ bool MakeShippedReplay(const std::string& folder, const GameFolderContent& game)
 
 // The walk the shipped replay holds, as keys held from given frames: from
 // the start to the villager, a word with him, and a few steps away.
-inline constexpr int64_t kVillagerVisitFrames = 150;
+inline constexpr int64_t kVillagerVisitFrames = 200;
 void HoldVillagerVisit(PlayHarness& play);
 
 }  // namespace demo

@@ -1,6 +1,9 @@
 #pragma once
-// The town, where a new game starts: grass inside a stone wall, the road, a
-// pond, trees and flowers, the villager, and the doors to the other rooms.
+// The town, where a new game starts: a walled square of 40 x 30 tiles with
+// a road across it and a road down it, a shop with a counter, an orchard, a
+// terrace above a ledge, a pond, tall grass, a dog's yard, a slime's pen, a
+// fountain, a view of the sky through the broken edge in the north-east,
+// the people who live there and the doors to the other rooms.
 
 #include <cstdint>
 #include <string>
@@ -10,19 +13,19 @@
 
 namespace demo {
 
-inline constexpr int32_t kMapWidth = 25;
-inline constexpr int32_t kMapHeight = 20;
+inline constexpr int32_t kMapWidth = 40;
+inline constexpr int32_t kMapHeight = 30;
 // Where a new game starts, on the village road.
-inline constexpr int32_t kStartX = 5;
-inline constexpr int32_t kStartY = 10;
+inline constexpr int32_t kStartX = 10;
+inline constexpr int32_t kStartY = 15;
 // The villager, map event 1, stands here facing down.
 inline constexpr int32_t kVillagerId = 1;
-inline constexpr int32_t kVillagerX = 14;
-inline constexpr int32_t kVillagerY = 8;
+inline constexpr int32_t kVillagerX = 16;
+inline constexpr int32_t kVillagerY = 13;
 // The road runs along this row from the left edge to the right one, and
 // down this column.
-inline constexpr int32_t kRoadRow = 10;
-inline constexpr int32_t kRoadColumn = 12;
+inline constexpr int32_t kRoadRow = 15;
+inline constexpr int32_t kRoadColumn = 20;
 
 // The doors at the road's ends, and where the hero stands on coming back
 // through each: one step back along the road.
@@ -42,8 +45,82 @@ inline constexpr int32_t kGalleryDoorY = kMapHeight - 2;
 inline constexpr int32_t kTownFromGalleryX = kGalleryDoorX;
 inline constexpr int32_t kTownFromGalleryY = kGalleryDoorY - 1;
 
-// What the villager says (Shift-JIS).
+// The greeting that runs by itself when a new game enters the town: it
+// plays the decide sound, shows a message that closes by itself and sets
+// kIntroSeenVariable to 1, after which it never runs again.
+inline constexpr int32_t kIntroId = 5;
+inline constexpr int32_t kIntroSeenVariable = 2000020;
+
+// The shopkeeper stands behind the counter; the hero talks to him across
+// it from below. His question has a cancel answer and takes the two extra
+// keys; the answer's case lands in kShopAnswerVariable (2, 3, 4 for the
+// rows, 100 and 101 for the extra keys).
+inline constexpr int32_t kShopkeeperId = 6;
+inline constexpr int32_t kShopkeeperX = 6;
+inline constexpr int32_t kShopkeeperY = 5;
+inline constexpr int32_t kCounterY = 6;
+inline constexpr int32_t kShopAnswerVariable = 2000023;
+// The elder's words use every formatting code of messages.
+inline constexpr int32_t kElderId = 7;
+inline constexpr int32_t kElderX = 13;
+inline constexpr int32_t kElderY = 17;
+inline constexpr int32_t kSignId = 8;
+inline constexpr int32_t kSignX = 11;
+inline constexpr int32_t kSignY = 17;
+// The slime wanders at random in its pen of tall grass; the dog runs toward
+// the hero inside its yard.
+inline constexpr int32_t kSlimeId = 9;
+inline constexpr int32_t kSlimeX = 6;
+inline constexpr int32_t kSlimeY = 22;
+inline constexpr int32_t kDogId = 10;
+inline constexpr int32_t kDogX = 29;
+inline constexpr int32_t kDogY = 12;
+inline constexpr int32_t kYardLeft = 24;
+inline constexpr int32_t kYardRight = 34;
+inline constexpr int32_t kYardTop = 11;
+inline constexpr int32_t kYardBottom = 13;
+// The fountain runs its own commands all the time: it counts up
+// kFountainVariable and turns its spray.
+inline constexpr int32_t kFountainId = 11;
+inline constexpr int32_t kFountainX = 23;
+inline constexpr int32_t kFountainY = 24;
+inline constexpr int32_t kFountainVariable = 2000022;
+// The herb on the terrace: stepping on it takes it (kHerbsVariable counts
+// up), makes the hero glow and erases it for good.
+inline constexpr int32_t kHerbId = 12;
+inline constexpr int32_t kHerbX = 27;
+inline constexpr int32_t kHerbY = 17;
+inline constexpr int32_t kHerbsVariable = 2000021;
+// The ledge runs along this row below the terrace: no one walks down off it
+// or up onto it. The jump stone on it throws the hero two tiles down.
+inline constexpr int32_t kLedgeRow = 19;
+inline constexpr int32_t kLedgeLeft = 24;
+inline constexpr int32_t kLedgeRight = 35;
+inline constexpr int32_t kJumpStoneId = 13;
+inline constexpr int32_t kJumpStoneX = 31;
+inline constexpr int32_t kJumpStoneY = kLedgeRow;
+// The guard walks his round when spoken to, and comes back.
+inline constexpr int32_t kGuardId = 14;
+inline constexpr int32_t kGuardX = 17;
+inline constexpr int32_t kGuardY = 18;
+// Tree crowns in this row hide whoever walks behind them.
+inline constexpr int32_t kOrchardCrownRow = 7;
+// The pond, water that moves.
+inline constexpr int32_t kPondLeft = 27;
+inline constexpr int32_t kPondTop = 22;
+inline constexpr int32_t kPondWidth = 9;
+inline constexpr int32_t kPondHeight = 5;
+// Tall grass the hero can walk through.
+inline constexpr int32_t kGrassLeft = 12;
+inline constexpr int32_t kGrassTop = 21;
+
+// What they say (Shift-JIS).
 std::string VillagerMessage();
+std::string IntroMessage();
+std::string ShopkeeperMessage();
+std::string ElderMessage();
+std::string SignMessage();
+std::string HerbMessage();
 
 MapData TownMap();
 

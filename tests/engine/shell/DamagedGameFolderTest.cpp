@@ -125,7 +125,9 @@ TEST_F(DamagedGameFolder, WithoutTheSoundFontTheGamePlaysOnWithoutMidi) {
   SetMidiPlayerSoundFont("/no/such/soundfont.sf2");
   PlayHarness play(dir.Path());
   DemoJourney journey(play);
-  journey.Talk("the villager speaks", demo::kVillagerX - 1, demo::kVillagerY, kKeyRight)
+  journey.WaitUntil("start", 2)
+      .CloseWindows("greeted")
+      .Talk("the villager speaks", demo::kVillagerX - 1, demo::kVillagerY, kKeyRight)
       .CloseWindows("his tune plays")
       .WaitUntil("a while later", 300);
   play.Play(kFrames);

@@ -22,12 +22,13 @@ void RecordEffect(int32_t kind, int32_t entry, int32_t, int32_t) {
   if (kind == 2) gEffects.push_back(entry);
 }
 
-// The town with one more event: as soon as the game starts it asks a
-// question whose second answer is the cancel answer.
+// The town with one more event in place of its greeting: as soon as the
+// game starts it asks a question whose second answer is the cancel answer.
 GameFolderContent DemoWithAQuestion() {
   GameFolderContent game = demo::DemoGame();
   for (auto& [name, map] : game.maps) {
     if (name != "Map000.mps") continue;
+    std::erase_if(map.events, [](const MapEvent& e) { return e.id == demo::kIntroId; });
     int32_t id = 0;
     for (const MapEvent& e : map.events) id = std::max(id, e.id + 1);
     MapEvent question(id);

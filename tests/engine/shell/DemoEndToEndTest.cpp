@@ -9,11 +9,14 @@
 
 #include "engine/data/ReplayLog.h"
 #include "engine/events/SystemState.h"
+#include "engine/events/variables/VariableStore.h"
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
 #include "engine/saves/SavePath.h"
 #include "engine/saves/SaveSlotCache.h"
 #include "tests/engine/shell/DemoJourney.h"
+#include "engine/events/RootInterpreter.h"
+#include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
@@ -25,20 +28,46 @@ namespace {
 constexpr int64_t kFrames = 3000;
 constexpr int64_t kRecordedFrames = kFrames / 2;
 
-// Every room and back, by the doors, with a talk on the way.
+// The town's greeting first; a word with the villager, the herb on the
+// terrace and the jump stone down over the ledge; then every room and back,
+// by the doors.
 void TourOfTheRooms(DemoJourney &journey) {
   using namespace demo;
-  // The town may greet a new game with a message first.
   journey.WaitUntil("start", 2)
-      .CloseWindows("settled")
+      .CloseWindows("greeted")
       .Talk("the villager speaks", kVillagerX - 1, kVillagerY, kKeyRight)
       .CloseWindows("the villager is done")
+      .WalkTo("on the herb", kHerbX, kHerbY)
+      .Leg(
+          "the herb is taken",
+          [](int64_t frameInLeg) { return frameInLeg % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{}; },
+          [] {
+            return Variables.GetVariable(kHerbsVariable) == 1 && !SystemStateHub.windowOpen &&
+                   !RootInterpreter.IsRunning();
+          })
+      .WalkTo("above the jump stone", kJumpStoneX, kJumpStoneY - 1)
+      .Leg(
+          "over the ledge",
+          [](int64_t) {
+            return PlayerHero.IsJumping() || RootInterpreter.IsRunning() ? std::vector<int>{}
+                                                                         : std::vector<int>{kKeyDown};
+          },
+          [] {
+            return HeroStandsOn(kJumpStoneX, kJumpStoneY + 2) && !PlayerHero.IsMoving() && !PlayerHero.IsJumping() &&
+                   !RootInterpreter.IsRunning();
+          })
       .Through("the field", kFieldDoorX, kFieldDoorY, kFieldMap)
       .Through("the town from the field", kFieldEntranceX, kFieldEntranceY + 1, kTownMap)
       .Through("the small room", kSmallRoomDoorX, kSmallRoomDoorY, kSmallRoomMap)
       .Through("the town from the small room", kSmallRoomEntranceX, kSmallRoomEntranceY + 1, kTownMap)
       .Through("the gallery", kGalleryDoorX, kGalleryDoorY, kGalleryMap)
       .Through("the town from the gallery", kGalleryEntranceX, kGalleryEntranceY + 1, kTownMap);
+}
+
+// A normal variable (2000000 + n) as the checkpoint saw it.
+int32_t Normal(const GameView &view, int32_t id) {
+  const size_t n = static_cast<size_t>(id - 2000000);
+  return view.numbers.empty() || view.numbers[0].size() <= n ? 0 : view.numbers[0][n];
 }
 
 class DemoEndToEnd : public ::testing::Test {
@@ -71,7 +100,10 @@ TEST_F(DemoEndToEnd, AWalkThroughEveryRoomMeetsEachCheckpoint) {
     int32_t y;
   } rooms[] = {
       {"start", kTownMap, kStartX, kStartY},
+      {"greeted", kTownMap, kStartX, kStartY},
       {"the villager speaks", kTownMap, kVillagerX - 1, kVillagerY},
+      {"the herb is taken", kTownMap, kHerbX, kHerbY},
+      {"over the ledge", kTownMap, kJumpStoneX, kJumpStoneY + 2},
       {"the field", kFieldMap, kFieldEntranceX, kFieldEntranceY},
       {"the town from the field", kTownMap, kTownFromFieldX, kTownFromFieldY},
       {"the small room", kSmallRoomMap, kSmallRoomEntranceX, kSmallRoomEntranceY},
@@ -86,11 +118,18 @@ TEST_F(DemoEndToEnd, AWalkThroughEveryRoomMeetsEachCheckpoint) {
     EXPECT_EQ(v.heroY, r.y) << r.leg;
   }
 
+  // The greeting, by itself as the game starts, once.
   const GameView &start = journey.At("start").view;
   EXPECT_EQ(start.music, 0) << "the village music";
   EXPECT_EQ(start.backgroundSound, 0) << "the brook";
   EXPECT_TRUE(start.musicPlaying);
   EXPECT_TRUE(start.backgroundSoundPlaying);
+  EXPECT_TRUE(start.windowOpen);
+  EXPECT_NE(start.lastMessage.find("ようこそ"), std::string::npos);
+  EXPECT_EQ(Normal(start, kIntroSeenVariable), 0);
+  const GameView &greeted = journey.At("greeted").view;
+  EXPECT_FALSE(greeted.windowOpen);
+  EXPECT_EQ(Normal(greeted, kIntroSeenVariable), 1);
 
   const GameView &speaking = journey.At("the villager speaks").view;
   EXPECT_TRUE(speaking.windowOpen);
@@ -99,6 +138,18 @@ TEST_F(DemoEndToEnd, AWalkThroughEveryRoomMeetsEachCheckpoint) {
   const GameView &done = journey.At("the villager is done").view;
   EXPECT_FALSE(done.windowOpen);
   EXPECT_EQ(done.musicFile, std::string("Data\\") + kTuneFile) << "his tune follows the talk";
+
+  EXPECT_EQ(Normal(journey.At("on the herb").view, kHerbsVariable), 0);
+  EXPECT_EQ(Normal(journey.At("the herb is taken").view, kHerbsVariable), 1);
+
+  // Back in the town at the end: no greeting again, the herb still taken,
+  // and the fountain has counted all the while.
+  const GameView &home = journey.At("the town from the gallery").view;
+  EXPECT_FALSE(home.windowOpen);
+  EXPECT_EQ(Normal(home, kIntroSeenVariable), 1);
+  EXPECT_EQ(Normal(home, kHerbsVariable), 1);
+  EXPECT_GT(Normal(home, kFountainVariable), Normal(journey.At("the villager is done").view, kFountainVariable))
+      << "it counts while the hero walks the town";
 }
 
 // The final state: everything a save holds of the map, the hero and the
@@ -165,21 +216,23 @@ TEST_F(DemoEndToEnd, ASaveLoadedAfterARestartIsTheGameThatWasSaved) {
   ASSERT_TRUE(wrote);
   ASSERT_EQ(saved.mapId, demo::kFieldMap);
 
-  // A new start of the program: the title, then the load.
+  // A new start of the program: the title and the town's greeting, then
+  // the load.
+  constexpr int64_t kAfterGreeting = 80;
   PlayHarness second(dir.Path());
   bool loaded = false;
   GameView afterLoad;
   GameView beforeLoad;
   second.onFrame = [&](int64_t frame) {
-    if (frame == 10) {
+    if (frame == kAfterGreeting) {
       beforeLoad = GameView::Now();
       // As the load command asks for it: the frame enters it.
       loaded = SaveSlots.LoadSaveSlot(kSlot, true, false, kSaveSlotPrefix);
       SystemStateHub.stateLoaded = loaded ? 1 : 0;
     }
-    if (frame == 14) afterLoad = GameView::Now();
+    if (frame == kAfterGreeting + 4) afterLoad = GameView::Now();
   };
-  second.Play(15);
+  second.Play(kAfterGreeting + 5);
   ASSERT_TRUE(loaded) << (second.errorScreens.empty() ? "" : second.errorScreens[0][0]);
   EXPECT_TRUE(second.errorScreens.empty());
   EXPECT_EQ(beforeLoad.mapId, demo::kTownMap);

@@ -9,6 +9,7 @@
 #include "engine/map/MapScene.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
+#include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
@@ -39,7 +40,7 @@ TEST_F(DemoGameTest, StartsOnTheVillageMapWithoutAnError) {
   play.Play(3);
   EXPECT_EQ(play.exit.code, 0);
   EXPECT_EQ(mapId, 0);
-  EXPECT_EQ(events, demo::TownMap().events.size()) << "the villager and the doors";
+  EXPECT_EQ(events, demo::TownMap().events.size()) << "the townspeople and the doors";
   EXPECT_EQ(music, 0) << "the village music";
   EXPECT_EQ(backgroundSound, 0) << "the brook";
   EXPECT_TRUE(bothPlay);
@@ -77,18 +78,12 @@ TEST_F(DemoGameTest, ItsMoviesOpenAsGraphicsOfTheirSizes) {
 
 TEST_F(DemoGameTest, TheHeroWalksUpToTheVillagerWhoTurnsAndSpeaksOnTheDecideKey) {
   PlayHarness play(dir.Path());
-  // Two tiles up from the road, then right until the villager stops the
-  // hero beside him; the decide key; the decide key again closes the
-  // message, and the hero walks on.
-  play.Hold(2, {kKeyUp});
-  play.Hold(18, {kKeyRight});
-  play.Hold(100, {});
-  play.Hold(102, {kKeyEnter});
-  play.Hold(104, {});
-  play.Hold(140, {kKeyEnter});
-  play.Hold(142, {});
-  play.Hold(150, {kKeyDown});
-  play.Hold(158, {});
+  // Once the greeting has closed: to the tile left of the villager, right
+  // against him, the decide key; the decide key again closes the message,
+  // and the hero walks down.
+  int64_t beside = -1;
+  int64_t opened = -1;
+  int64_t closed = -1;
   int32_t heroXBeside = -1;
   int32_t heroYBeside = -1;
   int32_t villagerFacingBefore = 0;
@@ -98,24 +93,48 @@ TEST_F(DemoGameTest, TheHeroWalksUpToTheVillagerWhoTurnsAndSpeaksOnTheDecideKey)
   bool closedAndEnded = false;
   std::string musicAfterTalk;
   play.onFrame = [&](int64_t frame) {
-    if (CurrentMap.events.empty()) return;
-    const MapEventState& villager = CurrentMap.events[0];
-    if (frame == 100) {
-      heroXBeside = PlayerHero.preciseX;
-      heroYBeside = PlayerHero.preciseY;
-      villagerFacingBefore = villager.direction;
-    } else if (frame == 120) {
+    if (frame < 2 || (beside < 0 && RootInterpreter.IsRunning())) return;
+    const MapEventState& villager = *CurrentMap.FindEvent(demo::kVillagerId);
+    if (beside < 0) {
+      if (HeroStandsOn(demo::kVillagerX - 1, demo::kVillagerY) && !PlayerHero.IsMoving()) {
+        beside = frame;
+        heroXBeside = PlayerHero.preciseX;
+        heroYBeside = PlayerHero.preciseY;
+        villagerFacingBefore = villager.direction;
+      } else {
+        play.HoldNow(ArrowTowardTile(demo::kVillagerX - 1, demo::kVillagerY));
+        return;
+      }
+    }
+    if (opened < 0) {
+      if (SystemStateHub.windowOpen) {
+        opened = frame;
+        play.HoldNow({});
+        return;
+      }
+      const int64_t since = frame - beside;
+      play.HoldNow(since < 2 ? std::vector<int>{kKeyRight} : since % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{});
+      return;
+    }
+    if (frame == opened + 20) {
       villagerFacingWhileSpeaking = villager.direction;
       runningWhileOpen = RootInterpreter.IsRunning() && SystemStateHub.windowOpen;
       shownText = SystemStateHub.lastMessageText;
-    } else if (frame == 149) {
+    }
+    if (frame == opened + 40) play.HoldNow({kKeyEnter});
+    if (frame == opened + 42) play.HoldNow({});
+    if (frame == opened + 49) {
       closedAndEnded = !RootInterpreter.IsRunning() && !SystemStateHub.windowOpen;
       musicAfterTalk = RootRunner.musicFileName;
+      closed = frame;
+      play.HoldNow({kKeyDown});
     }
+    if (closed >= 0 && frame == closed + 8) play.HoldNow({});
   };
-  play.Play(170);
+  play.Play(600);
   EXPECT_TRUE(play.errorScreens.empty());
-  // The villager at tile (14, 8) blocks the hero one tile to his left.
+  ASSERT_GE(opened, 0);
+  // He blocks the hero one tile to his left.
   EXPECT_EQ(heroXBeside, 2 * (demo::kVillagerX - 1));
   EXPECT_EQ(heroYBeside, 2 * demo::kVillagerY);
   EXPECT_EQ(villagerFacingBefore, 2);

@@ -11,6 +11,7 @@
 #include "engine/data/GameInfo.h"
 #include "engine/data/ReplayLog.h"
 #include "engine/map/Hero.h"
+#include "engine/services/EngineRandom.h"
 #include "engine/presentation/text/TextResources.h"
 #include "tests/engine/shell/DemoJourney.h"
 #include "tests/support/PlayHarness.h"
@@ -48,6 +49,9 @@ struct WalkResult {
 WalkResult Walk(const std::string &folder) {
   ReplayPlaying = false;
   ReplayEnded = false;
+  // The town's slime and dog step by the game's random sequence: every walk
+  // starts it alike, whatever ran before in this process.
+  EngineRandom(kRandomSet, 20261211);
   PlayHarness play(folder);
   DemoJourney journey(play);
   ToTheField(journey);

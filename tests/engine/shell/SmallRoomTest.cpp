@@ -36,18 +36,20 @@ std::string RecordBytes(SaveSlotRecord record) {
   return std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Size()));
 }
 
-// Takes the hero into the small room, two tiles below the thing at (x, y);
-// with up held, the hero walks up to it and stays facing it.
-constexpr int64_t kFacingIt = 40;
+// Once the town's greeting has closed, takes the hero into the small room,
+// two tiles below the thing at (x, y); with up held, the hero walks up to
+// it and stays facing it.
+constexpr int64_t kGreeted = 70;
+constexpr int64_t kFacingIt = kGreeted + 40;
 void StandBelow(int64_t frame, int32_t x, int32_t y) {
-  if (frame != 2) return;
+  if (frame != kGreeted) return;
   SystemStateHub.transferMapId = demo::kSmallRoomMap;
   SystemStateHub.transferX = x;
   SystemStateHub.transferY = y + 2;
   SystemStateHub.mapChangePending = 1;
 }
 void WalkUp(PlayHarness& play) {
-  play.Hold(4, {kKeyUp});
+  play.Hold(kGreeted + 4, {kKeyUp});
   play.Hold(kFacingIt - 2, {});
 }
 

@@ -1,0 +1,433 @@
+// The demo's town played headless: its greeting runs once, the herb is
+// taken once, the jump stone and the ledge, the dog, the slime and the
+// fountain, the people's words with their codes and answers, the guard's
+// round, and golden frames of three views.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/events/RootInterpreter.h"
+#include "engine/events/SystemState.h"
+#include "engine/events/variables/VariableStore.h"
+#include "engine/map/Hero.h"
+#include "engine/map/MapScene.h"
+#include "engine/services/EngineRandom.h"
+#include "engine/sound/SoundManager.h"
+#include "runtime/Movan.h"
+#include "tests/support/GoldenFrame.h"
+#include "tests/support/HeroWalker.h"
+#include "tests/support/PlayHarness.h"
+#include "tests/support/TestDirectory.h"
+#include "tools/demo/ChoiceSounds.h"
+#include "tools/demo/DemoGame.h"
+
+namespace {
+
+using namespace demo;
+
+constexpr int kKeyLeftShift = 42;
+
+bool IntroDone() { return Variables.GetVariable(kIntroSeenVariable) == 1 && !RootInterpreter.IsRunning(); }
+
+// Takes the hero to the tile of the town (the map is entered anew).
+void Place(int32_t x, int32_t y, int32_t map = kTownMap) {
+  SystemStateHub.transferMapId = map;
+  SystemStateHub.transferX = x;
+  SystemStateHub.transferY = y;
+  SystemStateHub.mapChangePending = 1;
+}
+
+const MapEventState& Event(int32_t id) {
+  const MapEventState* event = CurrentMap.FindEvent(id);
+  if (event == nullptr) {
+    ADD_FAILURE() << "no event " << id;
+    std::abort();
+  }
+  return *event;
+}
+
+int32_t TileX(const MapCharacter& c) { return c.preciseX / 2; }
+// The row of the character's feet: half a step up into a tile it cannot
+// enter keeps them in the row below.
+int32_t FootRow(const MapCharacter& c) { return (c.preciseY + 1) / 2; }
+
+// Once the greeting is over, the hero is put on (x, y) and then scene(n)
+// runs on the n-th frame after that, holding whatever keys it returns.
+class TownScene {
+ public:
+  TownScene(PlayHarness& play, int32_t x, int32_t y, std::function<std::vector<int>(int64_t)> scene)
+      : play_(play) {
+    play.onFrame = [this, x, y, scene](int64_t) {
+      if (placedAt_ < 0) {
+        if (IntroDone()) {
+          Place(x, y);
+          placedAt_ = play_.framesRun;
+        }
+        return;
+      }
+      play_.HoldNow(scene(play_.framesRun - placedAt_));
+    };
+  }
+  bool Started() const { return placedAt_ >= 0; }
+
+ private:
+  PlayHarness& play_;
+  int64_t placedAt_ = -1;
+};
+
+class DemoTownTest : public ::testing::Test {
+ protected:
+  void SetUp() override { WriteDemoGame(dir.Path()); }
+  TestDirectory dir;
+};
+
+TEST_F(DemoTownTest, TheGreetingRunsOnceWhenANewGameEntersTheTown) {
+  PlayHarness play(dir.Path());
+  play.Hold(1, {kKeyRight});  // the hero is held while it runs
+  bool shown = false;
+  bool sounded = false;
+  std::string text;
+  int64_t over = -1;
+  int32_t heroXWhenOver = -1;
+  bool again = false;
+  int32_t pageAfterReturn = 0;
+  play.onFrame = [&](int64_t frame) {
+    if (frame <= 6) sounded = sounded || IsSoundPlaying(GameSounds.HandleOf(SoundManager::kSoundEffect, kDecideSoundEntry)) == 1;
+    if (frame == 2) {
+      shown = SystemStateHub.windowOpen;
+      text = SystemStateHub.lastMessageText;
+    }
+    if (over < 0 && frame > 2 && IntroDone()) {
+      over = frame;
+      heroXWhenOver = TileX(PlayerHero);
+      play.HoldNow({});
+      // Out to the small room and back into the town.
+      Place(kSmallRoomEntranceX, kSmallRoomEntranceY, kSmallRoomMap);
+    }
+    if (over >= 0 && frame == over + 10) Place(kStartX, kStartY);
+    if (over >= 0 && frame > over + 12) {
+      const bool greeting = SystemStateHub.lastMessageText.find("ようこそ") != std::string::npos;
+      again = again || Event(kIntroId).startRequested != 0 || (SystemStateHub.windowOpen && greeting);
+      pageAfterReturn = Event(kIntroId).pageIndex;
+    }
+  };
+  play.Play(300);
+  EXPECT_TRUE(play.errorScreens.empty()) << play.errorScreens[0][0];
+  EXPECT_EQ(play.messageBoxes.size(), 1u) << "the first start's, and no file the town names is missing";
+  EXPECT_TRUE(shown);
+  EXPECT_NE(text.find("ようこそ"), std::string::npos);
+  ASSERT_GT(over, 2) << "it closes by itself";
+  EXPECT_LT(over, 150);
+  EXPECT_EQ(heroXWhenOver, kStartX) << "the hero waits for it";
+  EXPECT_TRUE(sounded) << "the decide sound";
+  EXPECT_FALSE(again) << "not again on coming back";
+  EXPECT_EQ(pageAfterReturn, -1);
+}
+
+TEST_F(DemoTownTest, TheHerbIsTakenOnceAndErasedForGood) {
+  PlayHarness play(dir.Path());
+  bool messageShown = false;
+  bool glowing = false;
+  bool fading = false;
+  int32_t herbsAfter = -1;
+  bool erasedAfter = false;
+  int32_t pageOnReturn = 0;
+  std::string graphicOnReturn = "?";
+  int32_t herbsAtTheEnd = -1;
+  bool windowOnReturn = false;
+  int64_t back = -1;
+  TownScene scene(play, kHerbX - 2, kHerbY, [&](int64_t n) -> std::vector<int> {
+    if (n < 60) {
+      if (SystemStateHub.windowOpen && !messageShown) {
+        messageShown = true;
+        glowing = PlayerHero.effectTimer > 0;
+        fading = Event(kHerbId).eraseTotal > 0;
+      }
+      return messageShown ? (n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{})
+                          : std::vector<int>{kKeyRight};
+    }
+    if (n == 100) {
+      herbsAfter = Variables.GetVariable(kHerbsVariable);
+      erasedAfter = Event(kHerbId).erased != 0;
+      Place(kFieldEntranceX, kFieldEntranceY, kFieldMap);
+    }
+    if (n == 110) {
+      // A new visit of the town.
+      Place(kHerbX - 2, kHerbY);
+      back = n;
+    }
+    if (back >= 0 && n == back + 2) {
+      pageOnReturn = Event(kHerbId).pageIndex;
+      graphicOnReturn = Event(kHerbId).graphicFile;
+    }
+    if (back >= 0 && n > back + 2) {
+      windowOnReturn = windowOnReturn || SystemStateHub.windowOpen;
+      herbsAtTheEnd = Variables.GetVariable(kHerbsVariable);
+      return {kKeyRight};  // over the place where it lay
+    }
+    return {};
+  });
+  play.Play(400);
+  EXPECT_TRUE(play.errorScreens.empty());
+  EXPECT_TRUE(scene.Started());
+  EXPECT_TRUE(messageShown);
+  EXPECT_TRUE(glowing) << "the hero's effect";
+  EXPECT_TRUE(fading);
+  EXPECT_EQ(herbsAfter, 1);
+  EXPECT_TRUE(erasedAfter);
+  EXPECT_EQ(pageOnReturn, 1) << "the page of a herb already taken";
+  EXPECT_EQ(graphicOnReturn, "");
+  EXPECT_FALSE(windowOnReturn);
+  EXPECT_EQ(herbsAtTheEnd, 1);
+}
+
+TEST_F(DemoTownTest, TheJumpStoneThrowsTheHeroTwoTilesDownOverTheLedge) {
+  PlayHarness play(dir.Path());
+  bool jumped = false;
+  int32_t landedX = -1;
+  int32_t landedY = -1;
+  TownScene scene(play, kJumpStoneX, kJumpStoneY - 1, [&](int64_t n) -> std::vector<int> {
+    jumped = jumped || PlayerHero.IsJumping();
+    if (n == 90) {
+      landedX = PlayerHero.preciseX;
+      landedY = PlayerHero.preciseY;
+    }
+    const bool onTheStone = HeroStandsOn(kJumpStoneX, kJumpStoneY);
+    return jumped || onTheStone ? std::vector<int>{} : std::vector<int>{kKeyDown};
+  });
+  play.Play(250);
+  EXPECT_TRUE(play.errorScreens.empty());
+  EXPECT_TRUE(jumped);
+  EXPECT_EQ(landedX, 2 * kJumpStoneX);
+  EXPECT_EQ(landedY, 2 * (kJumpStoneY + 2));
+}
+
+TEST_F(DemoTownTest, TheLedgeStopsTheHeroGoingDownOffItOrUpOntoIt) {
+  const struct {
+    const char* what;
+    int32_t fromY;
+    int key;
+    int32_t toY;
+  } cases[] = {
+      {"onto it from the terrace", kLedgeRow - 1, kKeyDown, kLedgeRow},
+      {"down off it", kLedgeRow, kKeyDown, kLedgeRow},
+      {"up onto it from below", kLedgeRow + 1, kKeyUp, kLedgeRow + 1},
+      {"along it", kLedgeRow, kKeyLeft, kLedgeRow},
+  };
+  for (const auto& c : cases) {
+    PlayHarness play(dir.Path());
+    int32_t y = -1;
+    TownScene scene(play, kLedgeLeft + 2, c.fromY, [&](int64_t n) -> std::vector<int> {
+      if (n == 60) y = FootRow(PlayerHero);
+      return n < 40 ? std::vector<int>{c.key} : std::vector<int>{};
+    });
+    play.Play(200);
+    EXPECT_EQ(y, c.toY) << c.what;
+  }
+}
+
+TEST_F(DemoTownTest, TheDogRunsTowardTheHeroInsideItsYard) {
+  PlayHarness play(dir.Path());
+  int32_t before = -1;
+  int32_t after = -1;
+  bool stayedIn = true;
+  const int32_t heroX = kYardLeft + 1;
+  const auto distance = [&] {
+    const MapEventState& dog = Event(kDogId);
+    return std::abs(dog.preciseX - 2 * heroX) + std::abs(dog.preciseY - 2 * kRoadRow);
+  };
+  TownScene scene(play, heroX, kRoadRow, [&](int64_t n) -> std::vector<int> {
+    if (n == 2) before = distance();
+    if (n > 2) {
+      const MapEventState& dog = Event(kDogId);
+      stayedIn = stayedIn && dog.preciseX >= 2 * kYardLeft && dog.preciseX <= 2 * kYardRight &&
+                 dog.preciseY >= 2 * kYardTop && dog.preciseY <= 2 * kYardBottom;
+    }
+    if (n == 400) after = distance();
+    return {};
+  });
+  play.Play(550);
+  ASSERT_GT(before, 0);
+  EXPECT_LT(after, before - 4) << "at least two tiles nearer";
+  EXPECT_TRUE(stayedIn);
+}
+
+TEST_F(DemoTownTest, TheSlimeWandersAboutItsPen) {
+  PlayHarness play(dir.Path());
+  std::vector<std::pair<int32_t, int32_t>> places;
+  TownScene scene(play, kStartX, kStartY, [&](int64_t n) -> std::vector<int> {
+    if (n % 20 == 0) places.emplace_back(Event(kSlimeId).preciseX, Event(kSlimeId).preciseY);
+    return {};
+  });
+  play.Play(600);
+  ASSERT_GT(places.size(), 10u);
+  int moves = 0;
+  for (size_t i = 1; i < places.size(); ++i) moves += places[i] != places[i - 1];
+  EXPECT_GE(moves, 3);
+  for (const auto& [x, y] : places) {
+    EXPECT_GE(x, 2 * 3);
+    EXPECT_LE(x, 2 * 9);
+    EXPECT_GE(y, 2 * 20);
+    EXPECT_LE(y, 2 * 25);
+  }
+}
+
+TEST_F(DemoTownTest, TheFountainRunsItsOwnCommandsWhileTheHeroWalks) {
+  PlayHarness play(dir.Path());
+  int32_t countBefore = -1;
+  int32_t countAfter = -1;
+  std::vector<int32_t> facings;
+  int32_t heroXAfter = -1;
+  TownScene scene(play, kFountainX - 6, kRoadRow, [&](int64_t n) -> std::vector<int> {
+    if (n == 1) countBefore = Variables.GetVariable(kFountainVariable);
+    if (n % 30 == 15) facings.push_back(Event(kFountainId).direction);
+    if (n == 181) {
+      countAfter = Variables.GetVariable(kFountainVariable);
+      heroXAfter = TileX(PlayerHero);
+    }
+    return n < 60 ? std::vector<int>{kKeyRight} : std::vector<int>{};
+  });
+  play.Play(350);
+  EXPECT_TRUE(play.errorScreens.empty());
+  EXPECT_GE(countAfter - countBefore, 5);
+  EXPECT_GT(heroXAfter, kFountainX - 6) << "the hero walked meanwhile";
+  ASSERT_GE(facings.size(), 4u);
+  EXPECT_NE(facings[0], facings[1]);
+  EXPECT_NE(facings[1], facings[2]);
+}
+
+TEST_F(DemoTownTest, TheShopkeeperAnswersAcrossTheCounter) {
+  const struct {
+    const char* what;
+    std::vector<int> keys;
+    int32_t answer;
+  } cases[] = {
+      {"the first row", {kKeyEnter}, 2},
+      {"the second row", {kKeyDown}, 3},
+      {"cancel", {kKeyEscape}, 4},
+      {"the first extra key", {kKeyLeftShift}, 100},
+  };
+  for (const auto& c : cases) {
+    PlayHarness play(dir.Path());
+    bool spoke = false;
+    int32_t answer = -1;
+    int64_t asked = -1;
+    TownScene scene(play, kShopkeeperX, kCounterY + 1, [&](int64_t n) -> std::vector<int> {
+      if (n < 4) return {kKeyUp};
+      if (!spoke) {
+        spoke = SystemStateHub.windowOpen;
+        return n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
+      }
+      if (asked < 0) asked = n;
+      answer = Variables.GetVariable(kShopAnswerVariable);
+      // The choices show once the words are out; then the answer's keys.
+      const int64_t since = n - asked;
+      if (since == 60 || since == 61) return c.keys;
+      if (c.keys[0] == kKeyDown && (since == 70 || since == 71)) return {kKeyEnter};
+      return {};
+    });
+    play.Play(300);
+    EXPECT_TRUE(play.errorScreens.empty()) << c.what;
+    EXPECT_TRUE(spoke) << c.what << ": across the counter";
+    EXPECT_EQ(answer, c.answer) << c.what;
+  }
+}
+
+TEST_F(DemoTownTest, TheEldersWordsWithEveryCodeShowWithoutAnError) {
+  PlayHarness play(dir.Path());
+  std::string text;
+  bool closed = false;
+  TownScene scene(play, kElderX, kElderY - 1, [&](int64_t n) -> std::vector<int> {
+    if (n < 3) return {kKeyDown};
+    if (text.empty()) {
+      if (SystemStateHub.windowOpen) text = SystemStateHub.lastMessageText;
+      return n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
+    }
+    if (closed) return {};
+    closed = !SystemStateHub.windowOpen && !RootInterpreter.IsRunning();
+    return n % 8 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
+  });
+  play.Play(400);
+  EXPECT_TRUE(play.errorScreens.empty()) << play.errorScreens[0][0];
+  EXPECT_EQ(play.messageBoxes.size(), 1u) << "the icon and the inline picture are there";
+  EXPECT_NE(text.find("むかしむかし"), std::string::npos);
+  EXPECT_NE(text.find(std::to_string(kStartX) + "番の道"), std::string::npos) << "a cell of the system database";
+  EXPECT_TRUE(closed) << "past the key wait";
+}
+
+TEST_F(DemoTownTest, TheGuardWalksHisRoundAndTheTalkWaitsForIt) {
+  PlayHarness play(dir.Path());
+  int32_t farthest = -1;
+  bool waitedWhileWalking = false;
+  int64_t spoke = -1;
+  int32_t endX = -1;
+  int32_t endDirection = 0;
+  bool endedAfter = false;
+  TownScene scene(play, kGuardX, kGuardY - 1, [&](int64_t n) -> std::vector<int> {
+    if (n < 3) return {kKeyDown};
+    const MapEventState& guard = Event(kGuardId);
+    farthest = std::max(farthest, guard.preciseX);
+    if (guard.preciseX != 2 * kGuardX) waitedWhileWalking = waitedWhileWalking || RootInterpreter.IsRunning();
+    if (spoke < 0) {
+      if (SystemStateHub.windowOpen) spoke = n;
+      return n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
+    }
+    if (n == spoke + 150) {
+      endX = guard.preciseX;
+      endDirection = guard.direction;
+      endedAfter = !RootInterpreter.IsRunning();
+    }
+    return {};
+  });
+  play.Play(300);
+  EXPECT_TRUE(play.errorScreens.empty());
+  EXPECT_GE(spoke, 0);
+  EXPECT_EQ(farthest, 2 * (kGuardX + 3)) << "three tiles along his round";
+  EXPECT_TRUE(waitedWhileWalking);
+  EXPECT_EQ(endX, 2 * kGuardX) << "and back";
+  EXPECT_EQ(endDirection, 2);
+  EXPECT_TRUE(endedAfter);
+}
+
+// Three views of the town, each a while after the hero is put there:
+// behind the orchard's crowns with the sky through the broken edge and the
+// dog's yard; on the terrace by the herb, the jump stone, the ledge, the
+// pond and the fountain; in the tall grass by the slime's pen and the sign.
+TEST_F(DemoTownTest, TheTownsViewsAreDrawnAsTheirGoldenFrames) {
+  const struct {
+    const char* name;
+    int32_t x, y;
+  } views[] = {{"town-orchard", 25, kOrchardCrownRow}, {"town-terrace", kHerbX - 1, kHerbY}, {"town-grass", 13, 22}};
+  constexpr int64_t kEach = 40;
+  // The slime and the dog step by the game's random sequence: the same
+  // start whatever ran before in this process.
+  EngineRandom(kRandomSet, 20261211);
+  PlayHarness play(dir.Path());
+  std::vector<std::string> failures;
+  int64_t greeted = -1;
+  play.onFrame = [&](int64_t frame) {
+    if (greeted < 0) {
+      if (IntroDone()) greeted = frame;
+      return;
+    }
+    const int64_t n = frame - greeted;
+    const size_t view = static_cast<size_t>(n / kEach);
+    if (view >= std::size(views)) return;
+    if (n % kEach == 1) Place(views[view].x, views[view].y);
+    if (n % kEach == kEach - 1) {
+      const std::string failure = CheckGoldenFrame(MOVAN_DEMO_GOLDEN_DIR, views[view].name);
+      if (!failure.empty()) failures.push_back(failure);
+    }
+  };
+  play.Play(60 + 3 * kEach + 10);
+  EXPECT_TRUE(play.errorScreens.empty());
+  for (const std::string& failure : failures) ADD_FAILURE() << failure;
+}
+
+}  // namespace
