@@ -140,25 +140,26 @@ MapEvent Sign() {
                 CommandListBuilder().Add({kShowMessage}, {SignMessage()}).Build());
 }
 
+// An animal that moves by itself, stepping in place as it goes.
+void Moving(MapEvent& event, int32_t movementType, int32_t speed, int32_t frequency) {
+  MoveRoute& route = event.pages[0].route;
+  route.options[MoveRoute::kMovementType] = movementType;
+  route.options[MoveRoute::kMovementSpeed] = speed;
+  route.options[MoveRoute::kMovementFrequency] = frequency;
+  route.options[MoveRoute::kOptionBits] = kStepAnimation | kWalkAnimation;
+}
+
 MapEvent Slime() {
   MapEvent slime = Person(kSlimeId, "スライム", kSlimeX, kSlimeY, "Chara\\slimeT.png", MapEventState::kDecideKey,
                           CommandListBuilder().Add({kShowMessage}, {"\\sp[4]ぷる……ぷる……"}).Build());
-  MoveRoute& route = slime.pages[0].route;
-  route.options[MoveRoute::kMovementType] = kRandom;
-  route.options[MoveRoute::kMovementSpeed] = 2;
-  route.options[MoveRoute::kMovementFrequency] = 2;
-  route.options[MoveRoute::kOptionBits] = kStepAnimation | kWalkAnimation;
+  Moving(slime, kRandom, 2, 2);
   return slime;
 }
 
 MapEvent Dog() {
   MapEvent dog = Person(kDogId, "犬", kDogX, kDogY, "Chara\\dogTX.png", MapEventState::kDecideKey,
                         CommandListBuilder().Add({kShowMessage}, {"ワン！\\.ワンワン！"}).Build());
-  MoveRoute& route = dog.pages[0].route;
-  route.options[MoveRoute::kMovementType] = kTowardHero;
-  route.options[MoveRoute::kMovementSpeed] = 4;
-  route.options[MoveRoute::kMovementFrequency] = 1;
-  route.options[MoveRoute::kOptionBits] = kStepAnimation | kWalkAnimation;
+  Moving(dog, kTowardHero, 4, 1);
   return dog;
 }
 
