@@ -1,6 +1,7 @@
 #include "tools/demo/DemoMaps.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/map/MapEventState.h"
 #include "tests/support/CommandListBuilder.h"
@@ -59,6 +60,23 @@ void AddRoom(GameFolderContent& game, int32_t id, MapData map, int32_t music, in
     }
   }
   game.maps.emplace_back(file, std::move(map));
+}
+
+MapEvent OnePageEvent(int32_t id, const char* name, int32_t x, int32_t y, int32_t trigger, EventCommandList commands,
+                      const char* sheet) {
+  MapEvent event(id);
+  event.name = name;
+  event.x = x;
+  event.y = y;
+  EventPage& page = event.pages[0];
+  if (sheet) {
+    page.graphic.fileName = sheet;
+    page.graphic.direction = 2;
+  }
+  page.conditions.triggerKind = trigger;
+  page.commands = std::move(commands);
+  page.commandCount = static_cast<int32_t>(page.commands.size());
+  return event;
 }
 
 MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY) {

@@ -45,6 +45,11 @@ void SetRoomPanorama(GameFolderContent& game, int32_t id, const std::string& fil
 
 // An event on tile (x, y) that takes the hero to tile (toX, toY) of room
 // toRoom as soon as the hero steps onto it.
+// An event of one page on tile (x, y), started by the trigger given; with a
+// sheet it shows it facing down.
+MapEvent OnePageEvent(int32_t id, const char* name, int32_t x, int32_t y, int32_t trigger, EventCommandList commands,
+                      const char* sheet = nullptr);
+
 MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY);
 // The same, running the commands of leaving first (what the room lets go).
 MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY,

@@ -75,19 +75,6 @@ EventCommandList SetupCommands() {
   return b.Build();
 }
 
-// An event of one page, started by the trigger given.
-MapEvent OnePageEvent(int32_t id, const char* name, int32_t x, int32_t y, int32_t trigger, EventCommandList commands) {
-  MapEvent event(id);
-  event.name = name;
-  event.x = x;
-  event.y = y;
-  EventPage& page = event.pages[0];
-  page.conditions.triggerKind = trigger;
-  page.commands = std::move(commands);
-  page.commandCount = static_cast<int32_t>(page.commands.size());
-  return event;
-}
-
 MapEvent Setup() { return OnePageEvent(kSetupEventId, "野原の始まり", 0, 0, MapEventState::kAutorun, SetupCommands()); }
 
 MapEvent TerrainReader() {

@@ -75,17 +75,7 @@ std::string ScreenSheet() {
 // presses the decide key.
 MapEvent Thing(int32_t id, const char* name, int32_t x, int32_t y, const char* sheet,
                EventCommandList commands) {
-  MapEvent thing(id);
-  thing.name = name;
-  thing.x = x;
-  thing.y = y;
-  EventPage& page = thing.pages[0];
-  page.graphic.fileName = sheet;
-  page.graphic.direction = 2;
-  page.conditions.triggerKind = MapEventState::kDecideKey;
-  page.commands = std::move(commands);
-  page.commandCount = static_cast<int32_t>(page.commands.size());
-  return thing;
+  return OnePageEvent(id, name, x, y, MapEventState::kDecideKey, std::move(commands), sheet);
 }
 
 std::vector<SoundRecord> SoundsOf(const Database& db, int32_t type) {

@@ -73,17 +73,7 @@ EventCommandList WithRoute(EventCommandList list, size_t at, int32_t who, MoveRo
 
 MapEvent Person(int32_t id, const char* name, int32_t x, int32_t y, const char* sheet, uint8_t trigger,
                 EventCommandList commands) {
-  MapEvent person(id);
-  person.name = name;
-  person.x = x;
-  person.y = y;
-  EventPage& page = person.pages[0];
-  page.graphic.fileName = sheet;
-  page.graphic.direction = 2;
-  page.conditions.triggerKind = trigger;
-  page.commands = std::move(commands);
-  page.commandCount = static_cast<int32_t>(page.commands.size());
-  return person;
+  return OnePageEvent(id, name, x, y, trigger, std::move(commands), sheet);
 }
 
 MapEvent Villager() {
