@@ -130,7 +130,11 @@ void EventInterpreter::Reset() {
 }
 
 void EventInterpreter::StartEvent(EventCommandList* list, int32_t eventId, int32_t commonNumber) {
+  // The frame's count goes on through a start: an autorun that ends at once
+  // and is picked again still reaches the frame's budget.
+  const int32_t counted = commandsThisFrame;
   Reset();
+  commandsThisFrame = counted;
   mapId = CurrentMapHooks().currentMapId();
   mapEventId = eventId;
   commonEventNumber = commonNumber;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "engine/events/RootInterpreter.h"
@@ -255,6 +256,24 @@ TEST_F(MapEventTest, AnAutorunStartsAgainWheneverItEndsWhileItsPageHolds) {
   Frame(5);
   EXPECT_EQ(Self(1, 0), 3) << "its page no longer holds";
   EXPECT_FALSE(RootInterpreter.IsRunning());
+}
+
+TEST_F(MapEventTest, AnAutorunThatEndsAtOnceStillEndsItsFrameAtTheBudget) {
+  // Each start counts toward the frame, not from zero again: the frame ends
+  // with the budget's error screen and the root waits.
+  const int32_t budget = EventInterpreter::frameBudget;
+  EventInterpreter::frameBudget = 1000;
+  AddPagedEvent(1, 2, 2, {Page(1, CountInSelf(0))});
+  RootInterpreter.RunFrame();
+  const int32_t counted = Self(1, 0);
+  const std::vector<std::string> lines = errorLines;
+  RootInterpreter.RunFrame();
+  EventInterpreter::frameBudget = budget;
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind("1フレームあたりの処理が500000個を越えました！", 0), 0u);
+  EXPECT_GT(counted, 100);
+  EXPECT_LE(counted, 1000);
+  EXPECT_EQ(Self(1, 0), counted) << "the root waits";
 }
 
 TEST_F(MapEventTest, AParallelPageRunsInTheEventsOwnInterpreter) {
