@@ -109,7 +109,8 @@ void BM_MidiPlayerOneSecondThroughTheMixer(benchmark::State& state) {
   HostSoundOpenDevice();
   std::string missing;
   if (!HostMidiFind(missing) || !HostMidiOpen() ||
-      !HostMidiReadList(1, reinterpret_cast<const unsigned char*>(Tune().data()), Tune().size())) {
+      !HostMidiReadList(1, reinterpret_cast<const unsigned char*>(Tune().data()), Tune().size()) ||
+      !HostMidiWaitForSoundFont()) {
     state.SkipWithError(("MIDI player missing: " + missing).c_str());
     return;
   }

@@ -13,8 +13,8 @@
 #include "runtime/host/midi/MidiSynth.h"
 #include "runtime/host/sound/SoundDevice.h"
 
-// The SoundFont loads with the first file kept (seconds under the
-// sanitizers): once here, outside any input's time limit.
+// The SoundFont loads from the first file kept (seconds under the
+// sanitizers): waited for once here, outside any input's time limit.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   HostSoundSetOutput(HostSoundOutput::kManualClock);
   std::string missing;
@@ -26,7 +26,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   static const unsigned char kEmptyTune[] = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96,
                                              'M', 'T', 'r', 'k', 0, 0, 0, 4, 0, 0xFF, 0x2F, 0};
   if (!HostSoundCreateDevice() || !HostSoundOpenDevice() || !HostMidiOpen() ||
-      !HostMidiReadList(1, kEmptyTune, sizeof kEmptyTune)) {
+      !HostMidiReadList(1, kEmptyTune, sizeof kEmptyTune) || !HostMidiWaitForSoundFont()) {
     std::fprintf(stderr, "midi_file: the synthesizer did not start\n");
     std::abort();
   }

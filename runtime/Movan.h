@@ -155,12 +155,14 @@ int LoadMidiPlayer(char* missing, size_t size);
 // Makes the synthesizer (device and second are not used): 0, or -1.
 int MidiPlayerSetDevice(int device, int second);
 // Keeps a copy of a Standard MIDI File as the list; option is not used. The
-// first list loads the SoundFont, which takes about a second. 0, or -1 for
-// bytes that are no Standard MIDI File.
+// first list starts loading the SoundFont behind the game (a second or
+// more). 0, or -1 for bytes that are no Standard MIDI File or once the
+// SoundFont failed to load.
 int MidiPlayerReadList(const void* image, int size, int option, int list);
 int MidiPlayerDeleteList(int list);
 // Plays the list from start (in the file's ticks), looping, from a fresh
-// start; option is not used. 0, or -1 for an unknown list.
+// start; option is not used. Asked for while the SoundFont loads, it starts
+// once the SoundFont is in. 0, or -1 for an unknown list.
 int MidiPlayerPlay(int option, int list, int start);
 // Stops with all notes off. 0.
 int MidiPlayerStop();
@@ -175,6 +177,10 @@ int MidiPlayerFree();
 // null gives back the installed ones.
 void SetMidiPlayerLibraryName(const char* name);
 void SetMidiPlayerSoundFont(const char* path);
+// Test seam: waits for the SoundFont, which loads behind the game from the
+// first list read; a piece played meanwhile starts once it is in. 0 when
+// loaded, else -1.
+int MidiPlayerWaitForSoundFont();
 
 // ---- Files and archives ----
 

@@ -51,8 +51,8 @@ void BM_StartUpToFirstFrame(benchmark::State& state) {
 BENCHMARK(BM_StartUpToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // The same without a SoundFont: the demo's first frame reads its MIDI tunes,
-// and the first of them loads the General MIDI SoundFont, most of the time
-// above.
+// and the first of them starts loading the General MIDI SoundFont on a
+// thread of its own, which shares the processor with the start-up above.
 void BM_StartUpToFirstFrame_WithoutSoundFont(benchmark::State& state) {
   SetMidiPlayerSoundFont("/no/such/soundfont.sf2");
   BM_StartUpToFirstFrame(state);

@@ -6,6 +6,7 @@
 #include <map>
 #include <mutex>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "runtime/host/midi/FluidSynthLibrary.h"
@@ -29,17 +30,29 @@ struct MidiSynth {
   fluid_settings_t* settings = nullptr;
   fluid_synth_t* synth = nullptr;
   std::string soundFont;
-  bool soundFontLoaded = false;
+  // Loads the SoundFont and then joins the mixer. Until it has, the main
+  // thread leaves the synthesizer alone and keeps a play request aside.
+  std::thread loader;
   bool mixing = false;
   std::map<int32_t, std::vector<unsigned char>> lists;  // main thread only
 
-  // Shared with the mixing thread.
+  // Shared with the mixing thread and the loader.
   std::mutex mutex;
+  enum class Font { kNotLoaded, kLoading, kLoaded, kFailed } font = Font::kNotLoaded;
+  bool playPending = false;
+  std::vector<unsigned char> pendingFile;
+  int32_t pendingStart = 0;
   fluid_player_t* player = nullptr;
   bool playing = false;
   uint32_t tail = 0;
   float gain = 1.0f;
   double tempo = 1.0;
+
+  ~MidiSynth() {
+    // A player ended without closing the MIDI player: the load cannot be
+    // cut short, only waited for.
+    if (loader.joinable()) loader.join();
+  }
 };
 
 MidiSynth& Midi() {
@@ -190,6 +203,30 @@ bool StartPlayer(MidiSynth& m, const std::vector<unsigned char>& file, int32_t s
   return m.fluid->play(m.player) == FLUID_OK;
 }
 
+// The loader thread: a General MIDI SoundFont takes a second or more to
+// load, so the game does not wait for it. The piece asked for meanwhile
+// starts once the SoundFont is in.
+void LoadSoundFont(MidiSynth* midi) {
+  MidiSynth& m = *midi;
+  const bool loaded = m.fluid->loadSoundFont(m.synth, m.soundFont.c_str(), 1) != FLUID_FAILED;
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    m.font = loaded ? MidiSynth::Font::kLoaded : MidiSynth::Font::kFailed;
+    if (loaded && m.playPending) {
+      m.playing = StartPlayer(m, m.pendingFile, m.pendingStart);
+      if (!m.playing) DeletePlayer(m);
+    }
+    m.playPending = false;
+    m.pendingFile.clear();
+  }
+  // Outside our lock: the mixing thread takes the device's lock before ours.
+  if (loaded) m.mixing = HostSoundAddGenerator(Render, &m);
+}
+
+// Whether the main thread may use the synthesizer (the caller holds the
+// lock).
+bool FontLoaded(const MidiSynth& m) { return m.font == MidiSynth::Font::kLoaded; }
+
 }  // namespace
 
 void HostMidiSetLibraryName(const char* name) { Midi().libraryName = name ? name : kDefaultLibrary; }
@@ -237,15 +274,25 @@ bool HostMidiOpen() {
 bool HostMidiReadList(int32_t list, const unsigned char* bytes, size_t size) {
   MidiSynth& m = Midi();
   if (!m.synth || !IsStandardMidiFile(bytes, size)) return false;
-  if (!m.soundFontLoaded) {
-    // The mixer does not know the synthesizer yet: no lock is needed, and
-    // the long load holds nothing up.
-    if (m.fluid->loadSoundFont(m.synth, m.soundFont.c_str(), 1) == FLUID_FAILED) return false;
-    m.soundFontLoaded = true;
-    m.mixing = HostSoundAddGenerator(Render, &m);
+  bool startLoading = false;
+  {
+    std::lock_guard<std::mutex> lock(m.mutex);
+    if (m.font == MidiSynth::Font::kFailed) return false;
+    if (m.font == MidiSynth::Font::kNotLoaded) {
+      m.font = MidiSynth::Font::kLoading;
+      startLoading = true;
+    }
   }
+  if (startLoading) m.loader = std::thread(LoadSoundFont, &m);
   m.lists[list].assign(bytes, bytes + size);
   return true;
+}
+
+bool HostMidiWaitForSoundFont() {
+  MidiSynth& m = Midi();
+  if (m.loader.joinable()) m.loader.join();
+  std::lock_guard<std::mutex> lock(m.mutex);
+  return FontLoaded(m);
 }
 
 void HostMidiDeleteList(int32_t list) { Midi().lists.erase(list); }
@@ -255,6 +302,13 @@ bool HostMidiPlay(int32_t list, int32_t startTick) {
   auto it = m.lists.find(list);
   if (!m.synth || it == m.lists.end()) return false;
   std::lock_guard<std::mutex> lock(m.mutex);
+  if (m.font == MidiSynth::Font::kLoading) {
+    m.playPending = true;
+    m.pendingFile = it->second;
+    m.pendingStart = startTick;
+    return true;
+  }
+  if (!FontLoaded(m)) return false;
   m.playing = false;
   m.fluid->allNotesOff(m.synth, -1);
   m.playing = StartPlayer(m, it->second, startTick);
@@ -266,6 +320,9 @@ void HostMidiStop() {
   MidiSynth& m = Midi();
   if (!m.synth) return;
   std::lock_guard<std::mutex> lock(m.mutex);
+  m.playPending = false;
+  m.pendingFile.clear();
+  if (!FontLoaded(m)) return;
   if (m.player) m.fluid->stop(m.player);
   m.playing = false;
   m.fluid->allNotesOff(m.synth, -1);
@@ -290,6 +347,7 @@ void HostMidiSetTempo(double factor) {
 
 void HostMidiClose() {
   MidiSynth& m = Midi();
+  if (m.loader.joinable()) m.loader.join();
   // Not under the lock: the device takes its own, and the mixing thread
   // takes the device's before ours.
   if (m.mixing) HostSoundRemoveGenerator(Render, &m);
@@ -300,11 +358,11 @@ void HostMidiClose() {
     m.playing = false;
     m.gain = 1.0f;
     m.tempo = 1.0;
+    m.font = MidiSynth::Font::kNotLoaded;
   }
   if (m.synth) m.fluid->deleteSynth(m.synth);
   if (m.settings) m.fluid->deleteSettings(m.settings);
   m.synth = nullptr;
   m.settings = nullptr;
-  m.soundFontLoaded = false;
   m.lists.clear();
 }

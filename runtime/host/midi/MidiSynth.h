@@ -4,7 +4,8 @@
 // synthesizer renders on the mixing thread as a generator of the sound
 // device; everything else runs on the main thread. The lock between the two
 // is held only for short steps, never while a file or the SoundFont loads,
-// and never around a call into the sound device.
+// and never around a call into the sound device. The SoundFont loads on a
+// thread of its own.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,13 +23,19 @@ bool HostMidiFind(std::string& missing);
 // made; true when it exists already.
 bool HostMidiOpen();
 // Keeps a copy of a Standard MIDI File as list `list`, replacing the one
-// there. The first list loads the SoundFont (about a second) and joins the
-// mixer. False for bytes that are not a Standard MIDI File, before
-// HostMidiOpen, or when the SoundFont cannot be loaded.
+// there. The first list starts loading the SoundFont (a second or more) on
+// the loader thread, which joins the mixer when it is in. False for bytes
+// that are not a Standard MIDI File, before HostMidiOpen, or once the
+// SoundFont failed to load.
 bool HostMidiReadList(int32_t list, const unsigned char* bytes, size_t size);
+// Waits until the SoundFont load started by the first list has ended; true
+// when it is loaded.
+bool HostMidiWaitForSoundFont();
 void HostMidiDeleteList(int32_t list);
 // Plays the list from startTick, looping, on a fresh player; whatever
-// played before stops. False for an unknown list.
+// played before stops. While the SoundFont loads, the latest request waits
+// and starts once it is in. False for an unknown list, or when the
+// SoundFont failed to load.
 bool HostMidiPlay(int32_t list, int32_t startTick);
 // Stops the player with all notes off; their release dies away.
 void HostMidiStop();

@@ -56,3 +56,5 @@ int MidiPlayerFree() {
 void SetMidiPlayerLibraryName(const char* name) { HostMidiSetLibraryName(name); }
 
 void SetMidiPlayerSoundFont(const char* path) { HostMidiSetSoundFont(path); }
+
+int MidiPlayerWaitForSoundFont() { return HostMidiWaitForSoundFont() ? 0 : -1; }

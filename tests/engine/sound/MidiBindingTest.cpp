@@ -59,6 +59,7 @@ TEST_F(MidiBindingTest, MusicEntryZeroIsListOneAndSoundsThroughTheMixer) {
   UseSounds({{"tune.mid", 100, 150}}, {}, {});
   StartMidi();
   GameSounds.Play(0, 0, 0, 0);
+  ASSERT_EQ(MidiPlayerWaitForSoundFont(), 0);
   EXPECT_EQ(GameSounds.midiMarks[0], 1);
   EXPECT_EQ(GameSounds.currentIsMidi, 1);
   EXPECT_EQ(GameSounds.HandleOf(0, 0), 0) << "MIDI has no sound handle";
@@ -83,6 +84,7 @@ TEST_F(MidiBindingTest, APieceFollowingAnotherPlaysOnAfterTheFade) {
   UseSounds({{"one.mid"}, {"two.mid"}}, {}, {});
   StartMidi();
   GameSounds.Play(0, 0, 0, 0);
+  ASSERT_EQ(MidiPlayerWaitForSoundFont(), 0);
   Updates(2);
   GameSounds.Play(0, 1, 3, 0);
   Updates(10);
@@ -105,6 +107,7 @@ TEST_F(MidiBindingTest, AfterShutdownEveryCallDoesNothing) {
   StartMidi();
   ASSERT_EQ(MidiReadList(kTune.data(), static_cast<int32_t>(kTune.size()), 1, 1), 0);
   ASSERT_EQ(MidiPlay(1, 1, 0), 0);
+  ASSERT_EQ(MidiPlayerWaitForSoundFont(), 0);
   EXPECT_GT(ManualClockSound::Peak(600), 1000);
   MidiShutdown();
   EXPECT_FALSE(MidiLibraryLoaded());

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
@@ -62,6 +63,7 @@ TEST_F(MidiSynthTest, ATuneSoundsInTheMixerAndStopsToSilence) {
   OpenPlayer();
   EXPECT_EQ(Peak(100), 0) << "nothing loaded";
   ASSERT_TRUE(HostMidiReadList(1, Bytes(kScale), kScale.size()));
+  ASSERT_TRUE(HostMidiWaitForSoundFont());
   EXPECT_EQ(Peak(100), 0) << "loaded, not playing";
   EXPECT_FALSE(HostMidiPlay(2, 0)) << "no such list";
   ASSERT_TRUE(HostMidiPlay(1, 0));
@@ -87,6 +89,7 @@ TEST_F(MidiSynthTest, StartTickAndTempoMoveTheFirstNote) {
   // One note, two seconds (four quarters at 120 beats a minute) in.
   const std::string late = BuildMidiFile(480, 500000, {{1920, 480, 0, 64, 110}}, {{0, 0}});
   ASSERT_TRUE(HostMidiReadList(5, Bytes(late), late.size()));
+  ASSERT_TRUE(HostMidiWaitForSoundFont());
   ASSERT_TRUE(HostMidiPlay(5, 0));
   EXPECT_EQ(Peak(1800), 0);
   EXPECT_GT(Peak(600), 1000);
@@ -169,6 +172,7 @@ TEST_F(MidiSynthTest, FilesOfNoTimeOrUnreadableDoNotHoldTheMixerAndTunesLoop) {
   } cases[] = {{"no ticks", empty}, {"timed in frames", smpte}, {"a data byte first", noStatus}};
   for (const auto& c : cases) {
     ASSERT_TRUE(HostMidiReadList(3, Bytes(c.bytes), c.bytes.size())) << c.what;
+    ASSERT_TRUE(HostMidiWaitForSoundFont());
     HostMidiPlay(3, 0);
     EXPECT_EQ(Peak(200), 0) << c.what;
     HostMidiPlay(3, 480);
@@ -185,6 +189,51 @@ TEST_F(MidiSynthTest, FilesOfNoTimeOrUnreadableDoNotHoldTheMixerAndTunesLoop) {
   Peak(1400);
   const int beforeSecondPass = Peak(50);
   EXPECT_GT(Peak(400), std::max(1000, 2 * beforeSecondPass)) << "the second pass";
+}
+
+// The SoundFont loads behind the game: what is asked for meanwhile waits
+// for it, the latest request winning. (Were the load quicker than the
+// calls, the same sounds would follow.)
+TEST_F(MidiSynthTest, WhileTheSoundFontLoadsTheLatestRequestWaitsForIt) {
+  OpenPlayer();
+  // One note, two seconds (four quarters at 120 beats a minute) in.
+  const std::string late = BuildMidiFile(480, 500000, {{1920, 480, 0, 64, 110}}, {{0, 0}});
+  ASSERT_TRUE(HostMidiReadList(1, Bytes(kScale), kScale.size()));
+  ASSERT_TRUE(HostMidiReadList(5, Bytes(late), late.size()));
+  ASSERT_TRUE(HostMidiPlay(1, 0));
+  ASSERT_TRUE(HostMidiPlay(5, 0));
+  EXPECT_FALSE(HostMidiPlay(2, 0)) << "no such list";
+  ASSERT_TRUE(HostMidiWaitForSoundFont());
+  EXPECT_EQ(Peak(1800), 0) << "the scale was asked for first, then the late note";
+  EXPECT_GT(Peak(600), 1000);
+
+  // Stopped before the SoundFont is in: nothing sounds once it is.
+  HostMidiClose();
+  ASSERT_TRUE(HostMidiOpen());
+  ASSERT_TRUE(HostMidiReadList(1, Bytes(kScale), kScale.size()));
+  ASSERT_TRUE(HostMidiPlay(1, 0));
+  HostMidiStop();
+  ASSERT_TRUE(HostMidiWaitForSoundFont());
+  EXPECT_EQ(Peak(1000), 0);
+}
+
+// A SoundFont that is there but cannot be loaded: the first list is kept
+// while it loads; once it has failed, lists and plays are refused.
+TEST_F(MidiSynthTest, ASoundFontThatFailsToLoadRefusesWhatFollows) {
+  const std::string path = ::testing::TempDir() + "movan-not-a-soundfont.sf2";
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  std::fputs("RIFF, but no SoundFont", f);
+  std::fclose(f);
+  HostMidiSetSoundFont(path.c_str());
+  OpenPlayer();
+  ASSERT_TRUE(HostMidiReadList(1, Bytes(kScale), kScale.size()));
+  HostMidiPlay(1, 0);
+  EXPECT_FALSE(HostMidiWaitForSoundFont());
+  EXPECT_FALSE(HostMidiReadList(2, Bytes(kScale), kScale.size()));
+  EXPECT_FALSE(HostMidiPlay(1, 0));
+  EXPECT_EQ(Peak(500), 0);
+  std::remove(path.c_str());
 }
 
 TEST_F(MidiSynthTest, WithoutTheLibraryOrTheSoundFontNothingIsFound) {
@@ -221,6 +270,7 @@ TEST_F(MidiSynthTest, TheMixerIsNotHeldUpByTheMainThread) {
   });
   const int before = pulls.load();
   ASSERT_TRUE(HostMidiReadList(1, Bytes(kScale), kScale.size()));
+  ASSERT_TRUE(HostMidiWaitForSoundFont());
   EXPECT_GT(pulls.load() - before, 2) << "pulls while the SoundFont loaded";
   const std::string late = BuildMidiFile(480, 500000, {{960, 480, 9, 38, 120}});
   for (int round = 0; round < 40; ++round) {
