@@ -119,6 +119,9 @@ void MapScene::EnterSavedState(const MapScene& saved) {
   tileImageName = saved.tileImageName;
   autotileImageNames = saved.autotileImageNames;
   tileFlags = saved.tileFlags;
+  // Entering the map may have asked for passability already (an event
+  // testing whether it can be walked onto).
+  TileDataChanged();
   for (size_t i = 0; i < saved.events.size(); ++i) {
     if (i == events.size()) events.push_back(BlankEvent());
     events[i].TakeSavedFields(saved.events[i]);

@@ -323,7 +323,8 @@ void CharacterSprite::Draw() {
   box.unscaled = box.scale == 1 && zoom == 100;
 
   // The shadow narrows and flattens as the character rises above its foot.
-  const int extraGraphic = CachedGraphics.Piece(extraIndex, extraPiece);
+  // Piece 0 is the whole image, not a cell.
+  const int extraGraphic = extraPiece >= 1 ? CachedGraphics.Piece(extraIndex, extraPiece) : -1;
   if (hasExtraPiece && extraIndex != -1 && ExtraImagesShown() && extraGraphic >= 0) {
     const int64_t rise = box.baseY - box.y;
     const int64_t sw = box.extraHalfWidth;

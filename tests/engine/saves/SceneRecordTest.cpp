@@ -1,6 +1,7 @@
 // The map scene's and the characters' save records: older layouts, maps
 // that changed since the save, and counts that the bytes cannot hold.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,8 @@
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
 #include "tests/engine/saves/SaveTestFixture.h"
+#include "tests/support/GameFolderWriter.h"
+#include "tests/support/MapFileWriter.h"
 
 namespace {
 
@@ -160,4 +163,29 @@ TEST_F(SaveTest, TheHeroKeepsFiveFollowersWhateverTheSaveHolds) {
     Hero read;
     EXPECT_FALSE(read.Load(in)) << cut;
   }
+}
+
+TEST_F(SaveTest, PassabilityFollowsTheSavedTilesAndFlags) {
+  // The map file holds a touching event without a graphic where the hero
+  // stands: entering the map asks whether it can be walked onto, before the
+  // saved tiles and flags come in.
+  MapData map = PlainMapData(20, 15);
+  MapEvent touching(0);
+  touching.x = 3;
+  touching.y = 3;
+  touching.pages[0].conditions.triggerKind = 4;
+  map.events = {touching};
+  PutFile("Data/Map000.mps", WriteMapFile(map));
+  PlayerHero.preciseX = 6;
+  PlayerHero.preciseY = 6;
+
+  MapScene saved = CurrentMap;
+  saved.tileFlags.resize(std::max<size_t>(saved.tileFlags.size(), 10));
+  saved.tileFlags[8] = MapScene::kAllEdges;  // every cell holds tile 0
+  saved.tileFlags[9] = 0;
+  saved.mapData.layers[1][10][10] = 1;  // but one a tile of its own
+  CurrentMap.EnterSavedState(saved);
+  ASSERT_EQ(CurrentMap.events.size(), 1u);
+  EXPECT_FALSE(CurrentMap.IsPassable(2, 2, 0, 1)) << "the saved flags";
+  EXPECT_TRUE(CurrentMap.IsPassable(20, 20, 0, 1)) << "the saved tile";
 }

@@ -15,6 +15,7 @@ namespace {
 
 constexpr char kGhostSheet[] = "Chara\\Ghost.png";        // every cell transparent
 constexpr char kGhostSingle[] = "Chara\\Ghost$.png";
+constexpr char kGhostRunner[] = "Chara\\GhostTX.png";
 constexpr char kSolidShadow[] = "Chara\\SolidShadow.png";  // every cell filled
 
 class CharacterSpriteTest : public MapDrawTest {
@@ -24,6 +25,7 @@ class CharacterSpriteTest : public MapDrawTest {
     UseTileMap(20, 15);
     WriteImage(kGhostSheet, PixelImage(6 * 32, 4 * 48));
     WriteImage(kGhostSingle, PixelImage(40, 40));
+    WriteImage(kGhostRunner, PixelImage(6 * 32, 4 * 48));
     WriteImage(kSolidShadow, PixelImage(6 * 32, 4 * 16, 0x202020));
     ClearDrawTarget();
     clearHash_ = HashBackScreen();
@@ -215,6 +217,29 @@ TEST_F(CharacterSpriteTest, WithoutARiseTheShadowCoversTwiceItsHalfWidthAtTheFoo
   EXPECT_EQ(BackPixel(x + 11, y - 3), 0x202020u);
   EXPECT_EQ(BackPixel(x - 13, y - 14), 0u);
   EXPECT_EQ(BackPixel(x, y - 2), 0u);
+}
+
+TEST_F(CharacterSpriteTest, AShadowIsACellOfItsImageNeverTheWholeImage) {
+  // A "TX" sheet facing left, four directions, p = 3: the cell is piece
+  // 7 + pattern and the shadow's piece 4 + pattern. Pattern -4 (a value a
+  // save can hold) still names a cell of the sheet, while the shadow's piece
+  // would be 0: the whole shadow image.
+  UseShadows();
+  SystemDatabase.SetString(9, 0, 0, kSolidShadow);
+  CurrentMapSettings.sheetPatterns = 3;
+  const int x = 5 * 32 + 16;  // the foot point
+  const int y = 6 * 32;
+  for (const int16_t pattern : {int16_t{0}, int16_t{-4}}) {
+    CurrentMap.events.clear();
+    MapEventState& e = AddEvent(1, 5, 5, kGhostRunner);
+    e.eightDirSheet = 0;
+    e.direction = 4;
+    e.pattern = pattern;
+    e.extraBytes[0] = 0;
+    const CharacterSprite sprite = DrawLastEvent();
+    EXPECT_EQ(sprite.sheetPiece, 7 + pattern);
+    EXPECT_EQ(BackPixel(x, y - 1), pattern == 0 ? 0x202020u : 0u) << "pattern " << pattern;
+  }
 }
 
 TEST_F(CharacterSpriteTest, ATileGraphicHasNoShadow) {

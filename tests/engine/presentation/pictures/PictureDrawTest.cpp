@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "runtime/graphics/state/DrawState.h"
 #include "tests/engine/presentation/pictures/PictureFixture.h"
 
 namespace {
@@ -138,6 +139,10 @@ TEST_F(PictureDrawTest, ColourOffsetsDarkenThroughTheBrightnessAndBrightenInASec
       EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((c.expected >> shift) & 0xFF), 1)
           << c.color[0] << "," << c.color[1] << "," << c.color[2];
     }
+    // The draw state is left as the next draw expects it.
+    EXPECT_EQ(gDrawState.blendMode, 0);
+    EXPECT_EQ(gDrawState.blendParameter, 255);
+    EXPECT_EQ(gDrawState.brightness, 0xFFFFFFu);
   }
 }
 

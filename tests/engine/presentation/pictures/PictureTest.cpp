@@ -168,6 +168,7 @@ TEST_F(PictureTest, ZoomModesAndTheSizeProperties) {
   const Case cases[] = {
       {200, PictureList::kZoomBoth, 200, 200, 40, 200},
       {200, PictureList::kZoomHeight, 100, 200, 40, 200},
+      {50, PictureList::kZoomHeight, 100, 50, 40, 50},  // zoom x of exactly 100: property 7 is zoom y
       {50, PictureList::kZoomWidth, 50, 100, 40, 50},
   };
   for (const Case& c : cases) {
@@ -184,6 +185,23 @@ TEST_F(PictureTest, ZoomModesAndTheSizeProperties) {
   EXPECT_EQ(Property(2, 2), 180) << "a nine-piece frame reads its zoomed width";
   EXPECT_EQ(Property(2, 3), 135);
   EXPECT_EQ(Property(2, 99), -1);
+}
+
+TEST_F(PictureTest, ThePatternAndTheAngleReadAsShown) {
+  PictureShowArguments a = At(0, 0);
+  a.divX = 2;
+  a.pattern = 2;
+  Show(1, 1, a);
+  EXPECT_EQ(Property(1, 4), 2);
+  EXPECT_EQ(Property(1, 6), 0);
+  PictureMoveArguments turn = MoveTo(0, 0, 10);
+  turn.angle = 900;
+  GamePictures.Move(1, 1, turn, picture::kNotGiven, 0);
+  EXPECT_EQ(Property(1, 4), 2) << "kept by a move that gives none";
+  Updates(5);
+  EXPECT_EQ(Property(1, 6), 450) << "halfway through the turn";
+  Updates(5);
+  EXPECT_EQ(Property(1, 6), 900);
 }
 
 TEST_F(PictureTest, APatternPastThePiecesShowsTheErrorScreenAndStartsNoTransition) {

@@ -128,6 +128,15 @@ TEST_F(StreamingMovieTest, EachFailingStepLogsItsMessageAndHoldsNothing) {
   soundOnly.soundSeconds = 0.5;
   dir.Write("sound.mpg", WriteMovieClip(soundOnly));
   dir.Write("zeros.avi", std::string(4096, '\0'));
+  // Pictures wider than any surface of the layer.
+  MovieClip wide;
+  wide.videoCodec = "rawvideo";
+  wide.width = 40000;
+  wide.height = 2;
+  wide.frames = 1;
+  const std::string wideBytes = WriteMovieClip(wide);
+  ASSERT_FALSE(wideBytes.empty());
+  dir.Write("wide.avi", wideBytes);
   Start();
   std::thread([] {}).join();
   const int threads = ThreadCountOnceSettledAt(ThreadCount());
@@ -138,6 +147,7 @@ TEST_F(StreamingMovieTest, EachFailingStepLogsItsMessageAndHoldsNothing) {
       {"none.avi", "ファイル:none.avi が開けませんでした"},
       {"zeros.avi", "ファイル:zeros.avi が開けませんでした"},
       {"sound.mpg", "動画ファイルではない可能性があります！"},
+      {"wide.avi", "DirectDrawSurface オブジェクトの作成に失敗しました"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(OpenMovie(c.name, nullptr, nullptr, 0), -1) << c.name;
