@@ -57,7 +57,6 @@ void StartTitle(bool first) {
   SystemStateHub.sceneReload = sceneReload;
   if (TestPlayFlag) SystemStateHub.debugLineFlag = 1;
   StoreSoundEntryCounts();
-  if (TestPlayFlag) SystemStateHub.debugLineFlag = 1;
 
   VariableDatabase = Database();
   VariableDatabase.Load(kVariableDatabaseName);

@@ -182,10 +182,12 @@ void ReferenceSoftDrawTriangle(MemImg* destination, const MemImg* source, const 
       count -= region.left - xs;
       xs = region.left;
     }
-    uint32_t pu = static_cast<uint32_t>(U[a]) + static_cast<uint32_t>((xs - xa) * dudx) +
-                  static_cast<uint32_t>((y - ya) * dudy);
-    uint32_t pv = static_cast<uint32_t>(V[a]) + static_cast<uint32_t>((xs - xa) * dvdx) +
-                  static_cast<uint32_t>((y - ya) * dvdy);
+    // The walker's products wrap in 32 bits: multiply unsigned.
+    const auto wrap = [](int32_t steps, int32_t step) {
+      return static_cast<uint32_t>(steps) * static_cast<uint32_t>(step);
+    };
+    uint32_t pu = static_cast<uint32_t>(U[a]) + wrap(xs - xa, dudx) + wrap(y - ya, dudy);
+    uint32_t pv = static_cast<uint32_t>(V[a]) + wrap(xs - xa, dvdx) + wrap(y - ya, dvdy);
     if (y >= region.top && y < region.bottom && xs < region.right && count > 0) {
       for (int32_t x = xs, done = 0; done < count && x < region.right; ++x, ++done) {
         if (pu < wf && pv < hf) Leaf(w, x, y, static_cast<int>(pu >> 18), static_cast<int>(pv >> 18));
