@@ -32,7 +32,7 @@ struct DrawContext {
   int bytesPerPixel;
   int64_t clipLeft, clipTop, clipRight, clipBottom;
   uint32_t colour;
-  GlyphPalette palette;
+  const GlyphPalette* palette;  // 8-bit caches
 };
 
 void DrawCell(const FontEntry& e, const GlyphCell& cell, int64_t left, int64_t top, const DrawContext& c) {
@@ -54,7 +54,7 @@ void DrawCell(const FontEntry& e, const GlyphCell& cell, int64_t left, int64_t t
   if (e.cacheDepth == 1) {
     BlitMonoGlyph(blit, c.kind, c.colour);
   } else {
-    BlitByteGlyph(blit, c.kind, c.palette);
+    BlitByteGlyph(blit, c.kind, *c.palette);
   }
 }
 
@@ -205,7 +205,7 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
         lastColour = c.colour;
         lastEdge = edge;
       }
-      c.palette = lastPalette;
+      c.palette = &lastPalette;
     }
   }
 
