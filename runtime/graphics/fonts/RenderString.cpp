@@ -3,6 +3,7 @@
 #include "runtime/Movan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/graphics/format/ColorFormat.h"
@@ -140,7 +141,8 @@ int DrawTexture(const TextureText& t, const char* text, size_t length, int font)
 
 int RenderString(int mode, int x, int y, int scaled, double scaleX, double scaleY, const char* text, uint32_t colour,
                  uint32_t edgeColour, MemImg* target, const IntRect* clip, int transparent, int font, int byteCount,
-                 int vertical, int* outSize) {
+                 int vertical, int* outSize, IntRect* outInk) {
+  if (outInk) *outInk = IntRect{};
   if (gScreen.resetting) return -1;
   FontEntry* e = LiveFontEntry(font);
   if (!e) return -1;
@@ -212,6 +214,7 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   // The character list holds one batch; longer strings go batch by batch.
   static uint16_t characters[kGlyphBatch];
   double pen = 0.0;
+  int64_t inkLeft = INT64_MAX, inkTop = INT64_MAX, inkRight = INT64_MIN, inkBottom = INT64_MIN;
   size_t offset = 0;
   while (offset < length) {
     int count = 0;
@@ -220,9 +223,16 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
     offset += static_cast<size_t>(walked);
     for (int i = 0; i < count; ++i) {
       const GlyphCell* cell = GlyphCellOf(e, characters[i]);
-      if (draw && !IsSpaceCode(characters[i]) && cell->boxWidth > 0 && cell->boxHeight > 0) {
+      const bool inked = !IsSpaceCode(characters[i]) && cell->boxWidth > 0 && cell->boxHeight > 0;
+      if (draw && inked) {
         const int64_t left = int64_t{x} + static_cast<int64_t>(pen) + cell->originX;
         DrawCell(*e, *cell, left, int64_t{y} + cell->yOffset, c);
+      } else if (outInk && inked) {
+        const int64_t left = static_cast<int64_t>(pen) + cell->originX;
+        inkLeft = std::min(inkLeft, left);
+        inkTop = std::min<int64_t>(inkTop, cell->yOffset);
+        inkRight = std::max(inkRight, left + cell->boxWidth);
+        inkBottom = std::max<int64_t>(inkBottom, int64_t{cell->yOffset} + cell->boxHeight);
       }
       pen = std::clamp(pen + (cell->advance + static_cast<double>(e->spacing)) * f, -kPenLimit, kPenLimit);
     }
@@ -231,6 +241,9 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   if (!draw && outSize) {
     outSize[0] = width;
     outSize[1] = e->cellHeight;
+  }
+  if (!draw && outInk && inkLeft < inkRight) {
+    *outInk = IntRect{ClampToInt(inkLeft), ClampToInt(inkTop), ClampToInt(inkRight), ClampToInt(inkBottom)};
   }
   return width;
 }
