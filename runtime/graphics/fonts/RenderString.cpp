@@ -192,7 +192,8 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
     c.clipRight = bounds.right;
     c.clipBottom = bounds.bottom;
     c.colour = BrightnessScaledColor(colour, gDrawState.brightness);
-    const uint32_t edge = BrightnessScaledColor(edgeColour, gDrawState.brightness);
+    // Only edged fonts draw the edge colour.
+    const uint32_t edge = (e->type & kFontEdged) ? BrightnessScaledColor(edgeColour, gDrawState.brightness) : 0;
     if (e->cacheDepth == 8) {
       // Text is drawn a character at a time in one colour: the palette of the
       // last draw is kept for the next.
