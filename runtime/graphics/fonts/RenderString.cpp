@@ -3,6 +3,7 @@
 #include "runtime/Movan.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "runtime/graphics/format/ColorFormat.h"
@@ -32,7 +33,7 @@ struct DrawContext {
   int bytesPerPixel;
   int64_t clipLeft, clipTop, clipRight, clipBottom;
   uint32_t colour;
-  GlyphPalette palette;
+  const GlyphPalette* palette;  // 8-bit caches
 };
 
 void DrawCell(const FontEntry& e, const GlyphCell& cell, int64_t left, int64_t top, const DrawContext& c) {
@@ -54,7 +55,7 @@ void DrawCell(const FontEntry& e, const GlyphCell& cell, int64_t left, int64_t t
   if (e.cacheDepth == 1) {
     BlitMonoGlyph(blit, c.kind, c.colour);
   } else {
-    BlitByteGlyph(blit, c.kind, c.palette);
+    BlitByteGlyph(blit, c.kind, *c.palette);
   }
 }
 
@@ -140,7 +141,8 @@ int DrawTexture(const TextureText& t, const char* text, size_t length, int font)
 
 int RenderString(int mode, int x, int y, int scaled, double scaleX, double scaleY, const char* text, uint32_t colour,
                  uint32_t edgeColour, MemImg* target, const IntRect* clip, int transparent, int font, int byteCount,
-                 int vertical, int* outSize) {
+                 int vertical, int* outSize, IntRect* outInk) {
+  if (outInk) *outInk = IntRect{};
   if (gScreen.resetting) return -1;
   FontEntry* e = LiveFontEntry(font);
   if (!e) return -1;
@@ -190,7 +192,8 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
     c.clipRight = bounds.right;
     c.clipBottom = bounds.bottom;
     c.colour = BrightnessScaledColor(colour, gDrawState.brightness);
-    const uint32_t edge = BrightnessScaledColor(edgeColour, gDrawState.brightness);
+    // Only edged fonts draw the edge colour.
+    const uint32_t edge = (e->type & kFontEdged) ? BrightnessScaledColor(edgeColour, gDrawState.brightness) : 0;
     if (e->cacheDepth == 8) {
       // Text is drawn a character at a time in one colour: the palette of the
       // last draw is kept for the next.
@@ -205,13 +208,14 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
         lastColour = c.colour;
         lastEdge = edge;
       }
-      c.palette = lastPalette;
+      c.palette = &lastPalette;
     }
   }
 
   // The character list holds one batch; longer strings go batch by batch.
   static uint16_t characters[kGlyphBatch];
   double pen = 0.0;
+  int64_t inkLeft = INT64_MAX, inkTop = INT64_MAX, inkRight = INT64_MIN, inkBottom = INT64_MIN;
   size_t offset = 0;
   while (offset < length) {
     int count = 0;
@@ -220,9 +224,16 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
     offset += static_cast<size_t>(walked);
     for (int i = 0; i < count; ++i) {
       const GlyphCell* cell = GlyphCellOf(e, characters[i]);
-      if (draw && !IsSpaceCode(characters[i]) && cell->boxWidth > 0 && cell->boxHeight > 0) {
+      const bool inked = !IsSpaceCode(characters[i]) && cell->boxWidth > 0 && cell->boxHeight > 0;
+      if (draw && inked) {
         const int64_t left = int64_t{x} + static_cast<int64_t>(pen) + cell->originX;
         DrawCell(*e, *cell, left, int64_t{y} + cell->yOffset, c);
+      } else if (outInk && inked) {
+        const int64_t left = static_cast<int64_t>(pen) + cell->originX;
+        inkLeft = std::min(inkLeft, left);
+        inkTop = std::min<int64_t>(inkTop, cell->yOffset);
+        inkRight = std::max(inkRight, left + cell->boxWidth);
+        inkBottom = std::max<int64_t>(inkBottom, int64_t{cell->yOffset} + cell->boxHeight);
       }
       pen = std::clamp(pen + (cell->advance + static_cast<double>(e->spacing)) * f, -kPenLimit, kPenLimit);
     }
@@ -231,6 +242,9 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   if (!draw && outSize) {
     outSize[0] = width;
     outSize[1] = e->cellHeight;
+  }
+  if (!draw && outInk && inkLeft < inkRight) {
+    *outInk = IntRect{ClampToInt(inkLeft), ClampToInt(inkTop), ClampToInt(inkRight), ClampToInt(inkBottom)};
   }
   return width;
 }

@@ -18,11 +18,13 @@ constexpr int kRenderStringDraw = 1;
 // target and clip (null: the whole target) are used in draw mode;
 // transparent is 1 (only glyph pixels are written) and vertical 0 in every
 // call. byteCount -1 is the whole text. outSize, when given, receives the
-// width and the cell height in measure mode. Returns the total advance, 0 for
-// an empty text, -1 for a font that is not live or a draw without a target.
+// width and the cell height in measure mode, and outInk the union of the
+// glyph boxes a draw at (0, 0) would write, unclipped (all 0 when none).
+// Returns the total advance, 0 for an empty text, -1 for a font that is not
+// live or a draw without a target.
 int RenderString(int mode, int x, int y, int scaled, double scaleX, double scaleY, const char* text, uint32_t colour,
                  uint32_t edgeColour, MemImg* target, const IntRect* clip, int transparent, int font, int byteCount,
-                 int vertical, int* outSize);
+                 int vertical, int* outSize, IntRect* outInk = nullptr);
 
 // The key a text image is filled with when it has no alpha channel: the
 // image's colour key, raised by one (within the pixel's bits) while it

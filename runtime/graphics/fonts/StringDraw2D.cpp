@@ -98,7 +98,9 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
   if (!e) return -1;
   if (e->textureCache) return DrawString3D(x, y, text, colour, font, edgeColour);
   int size[2] = {0, 0};
-  if (RenderString(0, 0, 0, 0, 1.0, 1.0, text, colour, edgeColour, nullptr, nullptr, 1, font, -1, vertical, size) < 0) {
+  IntRect ink = {};
+  if (RenderString(0, 0, 0, 0, 1.0, 1.0, text, colour, edgeColour, nullptr, nullptr, 1, font, -1, vertical, size,
+                   &ink) < 0) {
     return -1;
   }
   const int w = size[0];
@@ -110,9 +112,14 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
     IntRect area = {0, 0, w, h};
     ClipRect(&area, ScreenRect());
     SetRegion(area);
-    const int surface = RenderIntoTextImage(text, colour, edgeColour, font, vertical, area, area);
+    // Under a plain copy the clear pixels of the text image leave the screen
+    // as it was, so only the glyphs' boxes need filling and drawing.
+    IntRect used = area;
+    if (PlainCopy()) ClipRect(&used, ink);
+    const int surface = RenderIntoTextImage(text, colour, edgeColour, font, vertical, area, used);
     if (surface < 0) return -1;
-    IntRect shown = {x, y, Clamped(int64_t{x} + w), Clamped(int64_t{y} + h)};
+    IntRect shown = {Clamped(int64_t{x} + used.left), Clamped(int64_t{y} + used.top),
+                     Clamped(int64_t{x} + used.right), Clamped(int64_t{y} + used.bottom)};
     ClipRect(&shown, kept.Region());
     SetRegion(shown);
     gDrawState.brightness = 0xFFFFFF;

@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <tuple>
 
 #include "runtime/graphics/fonts/RenderString.h"
 #include "tests/runtime/graphics/fonts/FontFixture.h"
@@ -86,6 +88,51 @@ TEST_F(RenderStringTest, MeasuringAddsAdvanceAndSpacing) {
   EXPECT_EQ(GetTextWidthWithFont("ab", 0, font, 0), 0);
   EXPECT_EQ(GetTextWidthWithFont("", -1, font, 0), 0);
   EXPECT_EQ(GetTextWidthWithFont(nullptr, -1, font, 0), 0);
+}
+
+TEST_F(RenderStringTest, TheInkBoxIsExactlyWhereADrawWrites) {
+  // Solid glyphs, so every edge of each box is written; 'b' starts left of
+  // its pen and the two-byte glyph stands lower.
+  auto solid = [&](uint32_t code, int originX, int originYShift) {
+    FakeGlyphSource::Glyph g = glyphs.GlyphFor(code, 18);
+    g.originX = originX;
+    g.originY -= originYShift;
+    g.levels.assign(g.levels.size(), 16);
+    glyphs.SetGlyph(code, g);
+  };
+  solid('a', 1, 0);
+  solid('b', -2, 0);
+  solid(0x88A0, 0, 3);
+  const Target& t = kTargets[4];
+  ASSERT_EQ(SetScreenMode(640, 480, 32, -1), 0);
+  const char* texts[] = {"a", "ab", " a \x81\x40" "b", "b\x88\xA0", " \x81\x40"};
+  for (int type = 0; type < 4; ++type) {
+    const int font = CreateFontToHandle(nullptr, 18, 6, type, 1, 2, 0, -1, -1);
+    ASSERT_NE(font, -1);
+    for (const char* text : texts) {
+      Image image(t, 160, 60);
+      std::memset(image.image.store->pixels, 0, static_cast<size_t>(image.image.store->pitch) * 60);
+      IntRect ink = {1, 2, 3, 4};
+      const int width = RenderString(0, 0, 0, 0, 1.0, 1.0, text, 0, 0, nullptr, nullptr, 1, font, -1, 0, nullptr, &ink);
+      EXPECT_EQ(width, GetTextWidthWithFont(text, -1, font, 0));
+      RenderString(1, 20, 10, 0, 1.0, 1.0, text, t.colour, t.edge, &image.image, nullptr, 1, font, -1, 0, nullptr);
+      IntRect written = {160, 60, 0, 0};
+      for (int y = 0; y < 60; ++y) {
+        for (int x = 0; x < 160; ++x) {
+          uint32_t pixel;
+          std::memcpy(&pixel, image.image.store->pixels + y * image.image.store->pitch + x * 4, 4);
+          if (pixel == 0) continue;
+          written = {std::min(written.left, x - 20), std::min(written.top, y - 10), std::max(written.right, x - 19),
+                     std::max(written.bottom, y - 9)};
+        }
+      }
+      if (written.left > written.right) written = IntRect{};
+      EXPECT_EQ(std::make_tuple(ink.left, ink.top, ink.right, ink.bottom),
+                std::make_tuple(written.left, written.top, written.right, written.bottom))
+          << "type " << type << " text " << text;
+    }
+    DeleteFontHandle(font);
+  }
 }
 
 TEST_F(RenderStringTest, AnEmptyTextDrawsNothingAndSpacesOnlyAdvance) {

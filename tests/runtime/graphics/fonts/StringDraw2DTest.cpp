@@ -193,6 +193,28 @@ TEST_F(StringDraw2DTest, TextDrawnThroughTheTextImageKeepsItsPixelsAndOnlyThem) 
   EXPECT_GT(reds, 10);
 }
 
+TEST_F(StringDraw2DTest, UnderAPlainCopyAShortStringShowsNothingOfALongerOneBefore) {
+  StartOnBack(32);
+  // A small dot low in a wide cell.
+  glyphs.SetGlyph('.', FakeGlyphSource::Glyph{4, 3, 12, 2, 2, std::vector<uint8_t>(4, 16)});
+  const int font = CreateFontToHandle(nullptr, 20, 6, 3, -1, 1, 0, -1, -1);
+  ASSERT_NE(font, -1);
+  const uint32_t white = PackColor(255, 255, 255);
+  const uint32_t blue = PackColor(0, 0, 255);
+  for (const int parameter : {0, 255}) {  // a copy, and translucent at 255
+    SetBlendMode(parameter == 0 ? 0 : 1, parameter);
+    ClearDrawTarget();
+    ASSERT_EQ(DrawTextLineWithFont(30, 40, ".", white, font, blue, 0), 0);
+    const std::string alone = BackBytes();
+    // The wide glyphs fill the text image where the dot's cell lies.
+    ASSERT_EQ(DrawTextLineWithFont(0, 0, "W\x81\xA1W\x93\xFA", white, font, blue, 0), 0);
+    ClearDrawTarget();
+    ASSERT_EQ(DrawTextLineWithFont(30, 40, ".", white, font, blue, 0), 0);
+    EXPECT_EQ(BackBytes(), alone) << parameter;
+  }
+  SetBlendMode(0, 0);
+}
+
 TEST_F(StringDraw2DTest, BrightnessScalesTheTextAndTheRegionAndBrightnessComeBack) {
   StartOnBack();
   const int font = CreateFontToHandle(nullptr, 16, 6, 0, -1, 1, 0, -1, -1);
