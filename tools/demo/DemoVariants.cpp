@@ -114,6 +114,39 @@ std::string ShadowSheet() {
   return c.Bmp();
 }
 
+// ---- Routes: jumps are counted in steps ----
+
+constexpr uint8_t kJumpStep = 21;
+
+bool HasJump(const EventCommandList& list) {
+  for (const EventCommand command : list) {
+    for (const MoveRoute& route : command.routes) {
+      for (const MoveRouteStep& step : route.steps) {
+        if (step.code == kJumpStep) return true;
+      }
+    }
+  }
+  return false;
+}
+
+// With whole steps a step is a tile: every jump of the main game's routes
+// is halved so that it lands on the same tile (the demo's jumps are even).
+void HalveJumps(EventCommandList& list) {
+  if (!HasJump(list)) return;
+  EventCommandList halved;
+  for (const EventCommand command : list) {
+    CommandRecord record(command);
+    for (MoveRoute& route : record.routes) {
+      for (MoveRouteStep& step : route.steps) {
+        if (step.code != kJumpStep) continue;
+        for (int32_t& offset : step.arguments) offset /= 2;
+      }
+    }
+    halved.push_back(record);
+  }
+  list = std::move(halved);
+}
+
 GameFolderContent SmallTiles(GameFolderContent game) {
   std::vector<uint8_t>& bytes = game.gameDat.settingBytes;
   if (bytes.size() < 18) bytes.resize(18, 0);
@@ -132,6 +165,12 @@ GameFolderContent SmallTiles(GameFolderContent game) {
     game.systemDatabase.SetString(kExtraImageType, 0, 0, kShadowFile);
   }
   game.files.emplace_back("Data/System/shadow.bmp", ShadowSheet());
+
+  for (auto& [name, map] : game.maps) {
+    for (MapEvent& event : map.events) {
+      for (EventPage& page : event.pages) HalveJumps(page.commands);
+    }
+  }
 
   for (auto& [path, file] : game.files) {
     const bool tiles = path.rfind("Data/MapChip/", 0) == 0;

@@ -4,7 +4,8 @@
 // - main: 32-pixel tiles, four directions, three patterns, half steps;
 // - small: 16-pixel tiles at window scale 2, eight directions, five
 //   patterns, whole steps and shadows under the characters; the map
-//   pictures are halved and the character sheets laid out again for it;
+//   pictures are halved and the character sheets laid out again for it,
+//   and the routes' jumps halved so that they land on the same tiles;
 // - archive: the main game with its Data folder packed into the layer's
 //   archive, the icons named by a list inside it.
 

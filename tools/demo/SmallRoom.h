@@ -32,6 +32,9 @@ inline constexpr int32_t kGuestBookY = kCrystalY;
 inline constexpr int32_t kGuestBookSlot = 50;
 inline constexpr int32_t kGuestCountVariable = 2000010;
 inline constexpr int32_t kGuestCountInSlot = 2000000;
+// The variable database's one cell (type 0, data 0, item 0), which a save
+// carries: the times the town's elder has been spoken to.
+inline constexpr int32_t kElderTalksCell = 1100000000;
 // The screen plays the replay saved in this slot.
 inline constexpr int32_t kReplayScreenId = 4;
 inline constexpr int32_t kReplayScreenX = kSmallRoomEntranceX + 4;

@@ -121,8 +121,12 @@ MapEvent Shopkeeper() {
 }
 
 MapEvent Elder() {
-  return Person(kElderId, "長老", kElderX, kElderY, "Chara\\elder.bmp", MapEventState::kDecideKey,
-                CommandListBuilder().Add({kShowMessage}, {ElderMessage()}).Build());
+  CommandListBuilder b;
+  b.Add({kShowMessage}, {ElderMessage()});
+  // His storehouses are filled anew each time; his talks are counted.
+  for (int32_t set = 1; set <= 9; ++set) b.Variable(2000000 + set * 100000, 10 * set, 0, kAssign, kPlus);
+  b.Variable(kElderTalksCell, kElderTalksCell, 1, kAssign, kPlus).Add({kShowMessage}, {ElderLedgerMessage()});
+  return Person(kElderId, "長老", kElderX, kElderY, "Chara\\elder.bmp", MapEventState::kDecideKey, b.Build());
 }
 
 MapEvent Sign() {
@@ -265,6 +269,14 @@ std::string ElderMessage() {
          "<R>\\img[Picture\\herb.bmp]\\mx[4]\\my[2]薬草が\\self[0]本\\s[0]、\\sdb[7:0:1]番の道（\\\\）の話じゃ。";
 }
 
+std::string ElderLedgerMessage() {
+  return "@" + std::to_string(kElderId) +
+         "\n"
+         "\\c[4]\\udb[0:0:0]\\c[0]の村には\\udb[0:0:1]人が住んでおる。\n"
+         "そなたと話すのは\\cdb[0:0:0]度目じゃな。蔵の米俵は\n"
+         "\\v1[0]、\\v2[0]、\\v3[0]、\\v4[0]、\\v5[0]、\\v6[0]、\\v7[0]、\\v8[0]、\\v9[0]俵じゃ。";
+}
+
 std::string SignMessage() {
   return "<C>\\c[3]北\\c[0]：小部屋　\\c[3]南\\c[0]：ギャラリー\n<L>\\c[3]東\\c[0]：野原へ\\>（道なり）\\<";
 }
@@ -336,6 +348,9 @@ MapData TownMap() {
 
 void AddTown(GameFolderContent& game) {
   game.tileSets = {VillageTiles()};
+  SetDatabaseType(game.userDatabase, 0, "村", {2000, 1000}, {"名前", "人口"}, 1);
+  game.userDatabase.SetString(0, 0, 0, "Ｍｏｖａｎ");
+  game.userDatabase.SetInt(0, 0, 1, kVillagePeople);
   game.files.emplace_back("Data/MapChip/village.bmp", DemoTileSheet());
   game.files.emplace_back("Data/MapChip/water.bmp", DemoWaterAutotile());
   game.files.emplace_back("Data/Picture/sky.bmp", DemoSkyPanorama());

@@ -60,10 +60,15 @@ inline constexpr int32_t kShopkeeperX = 6;
 inline constexpr int32_t kShopkeeperY = 5;
 inline constexpr int32_t kCounterY = 6;
 inline constexpr int32_t kShopAnswerVariable = 2000023;
-// The elder's words use every formatting code of messages.
+// The elder's words use every formatting code of messages, and his second
+// page every reference: the village's name and people from the user
+// database, his talks so far (kElderTalksCell), his nine storehouses (entry
+// 0 of each spare set, 10 x k sacks in set k), and a leading "@7" line that
+// hands his number to system variable 0.
 inline constexpr int32_t kElderId = 7;
 inline constexpr int32_t kElderX = 13;
 inline constexpr int32_t kElderY = 17;
+inline constexpr int32_t kVillagePeople = 120;
 inline constexpr int32_t kSignId = 8;
 inline constexpr int32_t kSignX = 11;
 inline constexpr int32_t kSignY = 17;
@@ -119,6 +124,7 @@ std::string VillagerMessage();
 std::string IntroMessage();
 std::string ShopkeeperMessage();
 std::string ElderMessage();
+std::string ElderLedgerMessage();
 std::string SignMessage();
 std::string HerbMessage();
 

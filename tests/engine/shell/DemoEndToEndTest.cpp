@@ -1,6 +1,7 @@
 // The demo game played from start-up to shutdown as a player plays it: a
-// walk through every room with checks of the game at each goal, the same
-// walk recorded and played back, and a save loaded after a restart.
+// walk through every room with checks of the game at each goal (in each
+// variant of the demo), the same walk recorded and played back, and a save
+// loaded after a restart.
 
 #include <gtest/gtest.h>
 
@@ -14,12 +15,14 @@
 #include "engine/map/MapScene.h"
 #include "engine/saves/SavePath.h"
 #include "engine/saves/SaveSlotCache.h"
+#include "engine/services/EngineRandom.h"
 #include "tests/engine/shell/DemoJourney.h"
 #include "engine/events/RootInterpreter.h"
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
+#include "tools/demo/DemoVariants.h"
 
 namespace {
 
@@ -81,9 +84,26 @@ class DemoEndToEnd : public ::testing::Test {
   TestDirectory dir;
 };
 
-TEST_F(DemoEndToEnd, AWalkThroughEveryRoomMeetsEachCheckpoint) {
+// The tour in each variant of the demo, from a folder of its own.
+class DemoTour : public ::testing::TestWithParam<demo::DemoVariant> {
+ protected:
+  void SetUp() override {
+    ReplayPlaying = false;
+    ReplayEnded = false;
+  }
+  void TearDown() override { ReplayPlaying = false; }
+  TestDirectory dir;
+};
+
+TEST_P(DemoTour, AWalkThroughEveryRoomMeetsEachCheckpoint) {
   using namespace demo;
-  PlayHarness play(dir.Path());
+  const DemoVariant variant = GetParam();
+  const std::string folder = dir.Path() + "/" + DemoVariantName(variant);
+  WriteGameInVariant(folder, InVariant(DemoGame(), variant), variant);
+  // The slime and the dog step by the game's random sequence: the same
+  // start whatever ran before in this process.
+  EngineRandom(kRandomSet, 20261211);
+  PlayHarness play(folder);
   DemoJourney journey(play);
   TourOfTheRooms(journey);
   play.Play(kFrames);
@@ -151,6 +171,13 @@ TEST_F(DemoEndToEnd, AWalkThroughEveryRoomMeetsEachCheckpoint) {
   EXPECT_GT(Normal(home, kFountainVariable), Normal(journey.At("the villager is done").view, kFountainVariable))
       << "it counts while the hero walks the town";
 }
+
+INSTANTIATE_TEST_SUITE_P(Variants, DemoTour,
+                         ::testing::Values(demo::DemoVariant::kMain, demo::DemoVariant::kSmall,
+                                           demo::DemoVariant::kArchive),
+                         [](const ::testing::TestParamInfo<demo::DemoVariant> &info) {
+                           return std::string(demo::DemoVariantName(info.param));
+                         });
 
 // The final state: everything a save holds of the map, the hero and the
 // variables, compared whole.

@@ -341,24 +341,45 @@ TEST_F(DemoTownTest, TheShopkeeperAnswersAcrossTheCounter) {
 
 TEST_F(DemoTownTest, TheEldersWordsWithEveryCodeShowWithoutAnError) {
   PlayHarness play(dir.Path());
-  std::string text;
+  // Each page as it opens, and system variable 0 as each opens.
+  std::vector<std::string> pages;
+  std::vector<int32_t> numberLines;
   bool closed = false;
   TownScene scene(play, kElderX, kElderY - 1, [&](int64_t n) -> std::vector<int> {
     if (n < 3) return {kKeyDown};
-    if (text.empty()) {
-      if (SystemStateHub.windowOpen) text = SystemStateHub.lastMessageText;
-      return n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
-    }
     if (closed) return {};
+    if (SystemStateHub.windowOpen && (pages.empty() || pages.back() != SystemStateHub.lastMessageText)) {
+      pages.push_back(SystemStateHub.lastMessageText);
+      numberLines.push_back(Variables.GetVariable(9000000));
+    }
+    if (pages.empty()) return n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
     closed = !SystemStateHub.windowOpen && !RootInterpreter.IsRunning();
     return n % 8 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
   });
-  play.Play(400);
+  play.Play(600);
   EXPECT_TRUE(play.errorScreens.empty()) << play.errorScreens[0][0];
   EXPECT_EQ(play.messageBoxes.size(), 1u) << "the icon and the inline picture are there";
-  EXPECT_NE(text.find("むかしむかし"), std::string::npos);
-  EXPECT_NE(text.find(std::to_string(kStartX) + "番の道"), std::string::npos) << "a cell of the system database";
-  EXPECT_TRUE(closed) << "past the key wait";
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_NE(pages[0].find("むかしむかし"), std::string::npos);
+  EXPECT_NE(pages[0].find(std::to_string(kStartX) + "番の道"), std::string::npos) << "a cell of the system database";
+  EXPECT_TRUE(closed) << "past the key waits";
+
+  // The second page: what each reference gives.
+  const std::string& ledger = pages[1];
+  const struct {
+    const char* what;
+    std::string expected;
+  } references[] = {
+      {"a text cell of the user database", "Ｍｏｖａｎ"},
+      {"a number cell of the user database", "の村には" + std::to_string(kVillagePeople) + "人が"},
+      {"a cell of the variable database", "話すのは1度目"},
+      {"entry 0 of each spare set", "10、20、30、40、50、60、70、80、90俵"},
+  };
+  for (const auto& r : references) EXPECT_NE(ledger.find(r.expected), std::string::npos) << r.what;
+  EXPECT_EQ(ledger.find("Ｍｏｖａｎ"), 3u) << "the leading number line is taken off: the colour's code comes first";
+  EXPECT_EQ(numberLines[0], 0);
+  EXPECT_EQ(numberLines[1], kElderId) << "the leading line's number";
+  EXPECT_EQ(Variables.GetVariable(kElderTalksCell), 1);
 }
 
 TEST_F(DemoTownTest, TheGuardWalksHisRoundAndTheTalkWaitsForIt) {
