@@ -91,6 +91,9 @@ void BM_DemoMapFrame(benchmark::State& state) {
   play.onFrame = [&](int64_t frame) {
     if (frame == 1) SystemStateHub.pendingMessageText = demo::VillagerMessage();
     if (frame != 60) return;
+    // The SoundFont loads behind the game from its first tune; on one core
+    // that thread would be timed with the frames.
+    MidiPlayerWaitForSoundFont();
     SetWaitVsync(0);
     GameScene& scene = *RunningGameScene();
     for (auto _ : state) {
@@ -131,6 +134,7 @@ void BM_DemoRoomFrame(benchmark::State& state) {
     }
     // A second in the room first: its events have started.
     if (frame != arrived + 60) return;
+    MidiPlayerWaitForSoundFont();
     SetWaitVsync(0);
     GameScene& scene = *RunningGameScene();
     for (auto _ : state) {
