@@ -210,6 +210,38 @@ struct SmallMap {
   size_t ArgumentCountField() const { return CommandCountField() + 4; }
 };
 
+// A layer's cells lie in one block, column after column, whatever the
+// map's shape: a map one tile high costs its cells, not a list per column.
+TEST_F(MapFileTest, EachLayerOfAMapOfAnyShapeIsOneBlockOfItsCells) {
+  const struct {
+    int32_t width, height;
+  } shapes[] = {{3000, 1}, {1, 3000}, {40, 30}};
+  for (const auto& shape : shapes) {
+    SCOPED_TRACE(testing::Message() << shape.width << " x " << shape.height);
+    MapData written;
+    written.header.width = shape.width;
+    written.header.height = shape.height;
+    written.ResizeLayers(true, 0, 0);
+    for (size_t l = 0; l < 3; ++l) {
+      for (int32_t x = 0; x < shape.width; ++x) {
+        for (int32_t y = 0; y < shape.height; ++y) {
+          written.layers[l][static_cast<size_t>(x)][static_cast<size_t>(y)] = static_cast<int32_t>(l) * 5000 + x + y;
+        }
+      }
+    }
+    MapData map;
+    ASSERT_TRUE(ReadBytes(map, WriteMapFile(written)));
+    EXPECT_EQ(map.layers, written.layers);
+    for (const MapData::TileLayer& layer : map.layers) {
+      ASSERT_EQ(layer.size(), static_cast<size_t>(shape.width));
+      ASSERT_EQ(layer.Height(), static_cast<size_t>(shape.height));
+      for (size_t x = 0; x < layer.size(); ++x) {
+        ASSERT_EQ(layer[x].data(), layer.data() + x * layer.Height()) << "column " << x;
+      }
+    }
+  }
+}
+
 TEST_F(MapFileTest, CountsAndLengthsOutOfRangeMakeTheFileDamaged) {
   const SmallMap small;
   const std::string valid = WriteMapFile(small.map, {{0, 0, 0}});
