@@ -220,6 +220,30 @@ TEST_F(DemoEndToEnd, ARecordedWalkPlayedBackShowsTheSameFramesAndEndsInTheSameSt
   EXPECT_EQ(replayEnd.view, liveEnd.view);
 }
 
+// A new start of the program: the title and the town's greeting, then the
+// load of slot, as the load command asks for it. The game as it stands a
+// few frames after the load.
+GameView LoadedAfterARestart(const std::string &folder, int32_t slot) {
+  constexpr int64_t kAfterGreeting = 80;
+  PlayHarness second(folder);
+  bool loaded = false;
+  GameView afterLoad;
+  GameView beforeLoad;
+  second.onFrame = [&](int64_t frame) {
+    if (frame == kAfterGreeting) {
+      beforeLoad = GameView::Now();
+      loaded = SaveSlots.LoadSaveSlot(slot, true, false, kSaveSlotPrefix);
+      SystemStateHub.stateLoaded = loaded ? 1 : 0;
+    }
+    if (frame == kAfterGreeting + 4) afterLoad = GameView::Now();
+  };
+  second.Play(kAfterGreeting + 5);
+  EXPECT_TRUE(loaded) << (second.errorScreens.empty() ? "" : second.errorScreens[0][0]);
+  EXPECT_TRUE(second.errorScreens.empty());
+  EXPECT_EQ(beforeLoad.mapId, demo::kTownMap);
+  return afterLoad;
+}
+
 TEST_F(DemoEndToEnd, ASaveLoadedAfterARestartIsTheGameThatWasSaved) {
   constexpr int32_t kSlot = 1;
   // A save enters the game only with a variable database to restore.
@@ -243,32 +267,40 @@ TEST_F(DemoEndToEnd, ASaveLoadedAfterARestartIsTheGameThatWasSaved) {
   ASSERT_TRUE(wrote);
   ASSERT_EQ(saved.mapId, demo::kFieldMap);
 
-  // A new start of the program: the title and the town's greeting, then
-  // the load.
-  constexpr int64_t kAfterGreeting = 80;
-  PlayHarness second(dir.Path());
-  bool loaded = false;
-  GameView afterLoad;
-  GameView beforeLoad;
-  second.onFrame = [&](int64_t frame) {
-    if (frame == kAfterGreeting) {
-      beforeLoad = GameView::Now();
-      // As the load command asks for it: the frame enters it.
-      loaded = SaveSlots.LoadSaveSlot(kSlot, true, false, kSaveSlotPrefix);
-      SystemStateHub.stateLoaded = loaded ? 1 : 0;
-    }
-    if (frame == kAfterGreeting + 4) afterLoad = GameView::Now();
-  };
-  second.Play(kAfterGreeting + 5);
-  ASSERT_TRUE(loaded) << (second.errorScreens.empty() ? "" : second.errorScreens[0][0]);
-  EXPECT_TRUE(second.errorScreens.empty());
-  EXPECT_EQ(beforeLoad.mapId, demo::kTownMap);
+  GameView afterLoad = LoadedAfterARestart(dir.Path(), kSlot);
   // The window and the message log are the screen's, not the saved game's.
   afterLoad.lastMessage = saved.lastMessage;
   // The field's music, started by its file name, is registered again in the
   // new run's next spare entry: its file and its playing must match.
   EXPECT_GE(afterLoad.music, 0);
   afterLoad.music = saved.music;
+  EXPECT_EQ(afterLoad, saved);
+}
+
+// The same by the player's own hand: the small room's crystal saves, the
+// program starts again and the save is loaded.
+TEST_F(DemoEndToEnd, WhatTheCrystalSavedComesBackAfterARestart) {
+  using namespace demo;
+  PlayHarness first(dir.Path());
+  DemoJourney journey(first);
+  journey.WaitUntil("start", 2)
+      .CloseWindows("greeted")
+      .Through("the small room", kSmallRoomDoorX, kSmallRoomDoorY, kSmallRoomMap)
+      .Talk("the crystal speaks", kCrystalX, kCrystalY + 1, kKeyUp)
+      .CloseWindows("saved");
+  first.Play(1200);
+  ASSERT_EQ(journey.gaveUp, "");
+  EXPECT_TRUE(first.errorScreens.empty());
+  // The crystal saves and then speaks: the game at its words is the game
+  // saved.
+  const GameView saved = journey.At("the crystal speaks").view;
+  ASSERT_EQ(saved.lastMessage, CrystalMessage());
+  ASSERT_EQ(saved.mapId, kSmallRoomMap);
+  ASSERT_FALSE(ReadWholeFile(dir.File("Save/SaveData01.sav")).empty());
+
+  GameView afterLoad = LoadedAfterARestart(dir.Path(), kCrystalSlot);
+  afterLoad.windowOpen = saved.windowOpen;
+  afterLoad.lastMessage = saved.lastMessage;
   EXPECT_EQ(afterLoad, saved);
 }
 
