@@ -2,6 +2,7 @@
 // FOLDER, in the variant named (main when none is).
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "tools/demo/DemoVariants.h"
@@ -12,7 +13,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "Usage: make-demo-game FOLDER [main|small|archive]\n");
     return 2;
   }
-  if (!demo::WriteDemoVariant(argv[1], variant)) {
+  // The replay is recorded in a scratch folder of its own, away from the
+  // current one: the folder is taken whole first.
+  if (!demo::WriteDemoVariant(std::filesystem::absolute(argv[1]).string(), variant)) {
     std::fprintf(stderr, "make-demo-game: the replay of the small room could not be made\n");
     return 1;
   }
