@@ -136,6 +136,12 @@ class ClipMaker {
     c->max_b_frames = clip_.bFrames;
     c->flags |= AV_CODEC_FLAG_QSCALE;
     c->global_quality = FF_QP2LAMBDA * clip_.quantizer;
+    if (clip_.statedMatrix >= 0) {
+      // Any number, as a damaged or odd file may state: copied in, since the
+      // enumeration need not have a member of that value.
+      static_assert(sizeof c->colorspace == sizeof clip_.statedMatrix);
+      std::memcpy(&c->colorspace, &clip_.statedMatrix, sizeof clip_.statedMatrix);
+    }
     return Open(video_);
   }
 

@@ -23,6 +23,8 @@ struct MovieClip {
   int sampleRate = 44100;
   int channels = 2;
   double soundSeconds = -1;          // below 0: as long as the pictures
+  int statedMatrix = -1;             // 0 and up: the colour matrix number the
+                                     // stream states, known to FFmpeg or not
 };
 
 // The clip's bytes; empty when this machine's FFmpeg lacks the encoder or

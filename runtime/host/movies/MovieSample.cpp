@@ -114,6 +114,17 @@ void HostMovieReleaseSample(HostMovieSample* sample) {
 
 namespace {
 
+// A frame's matrix or range as the stream stated it: the decoder stores
+// whatever number the file holds, so it is read as a number and never as
+// the enumeration, which need not have a member of that value.
+template <typename Field>
+int StatedNumber(const Field& field) {
+  static_assert(sizeof(Field) == sizeof(int));
+  int value = 0;
+  std::memcpy(&value, &field, sizeof value);
+  return value;
+}
+
 // libswscale's conversion of the frame into the surface, scaled when a
 // frame of another size comes.
 bool Convert(HostMovieSample& sample, const AVFrame* frame) {
@@ -125,7 +136,9 @@ bool Convert(HostMovieSample& sample, const AVFrame* frame) {
                                        static_cast<AVPixelFormat>(frame->format), to.width, to.height, sample.pixels,
                                        SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!sample.scaler) return false;
-  if (sample.scaler != before || frame->colorspace != sample.colorspace || frame->color_range != sample.range) {
+  const int colorspace = StatedNumber(frame->colorspace);
+  const int range = StatedNumber(frame->color_range);
+  if (sample.scaler != before || colorspace != sample.colorspace || range != sample.range) {
     // Frames that say which matrix and range they use are converted by it;
     // the rest as standard-definition video.
     int* table = nullptr;
@@ -137,12 +150,12 @@ bool Convert(HostMovieSample& sample, const AVFrame* frame) {
     int saturation = 0;
     sws_getColorspaceDetails(sample.scaler, &table, &sourceRange, &ignored, &destinationRange, &brightness, &contrast,
                              &saturation);
-    const int matrix = frame->colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : frame->colorspace;
-    if (frame->color_range != AVCOL_RANGE_UNSPECIFIED) sourceRange = frame->color_range == AVCOL_RANGE_JPEG;
+    const int matrix = colorspace == AVCOL_SPC_UNSPECIFIED ? SWS_CS_DEFAULT : colorspace;
+    if (range != AVCOL_RANGE_UNSPECIFIED) sourceRange = range == AVCOL_RANGE_JPEG;
     sws_setColorspaceDetails(sample.scaler, sws_getCoefficients(matrix), sourceRange, ignored, destinationRange,
                              brightness, contrast, saturation);
-    sample.colorspace = frame->colorspace;
-    sample.range = frame->color_range;
+    sample.colorspace = colorspace;
+    sample.range = range;
   }
   uint8_t* planes[4] = {to.pixels, nullptr, nullptr, nullptr};
   const int pitches[4] = {to.pitch, 0, 0, 0};

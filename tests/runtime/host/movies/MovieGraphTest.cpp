@@ -197,6 +197,36 @@ TEST_F(MovieGraphTest, TheBlocksKeepTheirColoursInEverySurfaceFormat) {
   }
 }
 
+// A stream may state a colour matrix FFmpeg has no name for (a damaged
+// file, found by fuzzing): its pictures convert as standard definition.
+TEST_F(MovieGraphTest, AColourMatrixOfNoKnownNumberConvertsAsStandardDefinition) {
+  MovieClip clip;
+  clip.container = "mpeg";
+  clip.videoCodec = "mpeg2video";
+  clip.frames = 1;
+  clip.quantizer = 1;
+  const std::string plain = WriteMovieClip(clip);
+  clip.statedMatrix = 43;
+  const std::string odd = WriteMovieClip(clip);
+  if (plain.empty() || odd.empty()) GTEST_SKIP() << "this FFmpeg cannot write MPEG-2 video";
+  ASSERT_NE(plain, odd) << "the matrix is stated in the stream";
+  std::string pixels[2];
+  for (int i = 0; i < 2; ++i) {
+    HostMovieGraph* graph = HostMovieCreateGraph(2);
+    const std::string& bytes = i == 0 ? plain : odd;
+    ASSERT_TRUE(HostMovieOpenReader(graph, MemoryMovieReader(bytes.data(), bytes.size())));
+    HostMovieSurface* surface = HostMovieCreateSurface({32, 0xFF0000, 0xFF00, 0xFF}, 64, 48);
+    HostMovieSample* sample = HostMovieCreateSample(graph, surface);
+    ASSERT_NE(sample, nullptr);
+    ASSERT_EQ(HostMovieUpdateSample(sample, 2000), 1);
+    const HostMovieSurfaceView view = HostMovieViewSurface(surface);
+    pixels[i].assign(reinterpret_cast<const char*>(view.pixels), static_cast<size_t>(view.pitch) * 48);
+    HostMovieReleaseGraph(graph);  // with its sample
+    HostMovieReleaseSurface(surface);
+  }
+  EXPECT_EQ(pixels[1], pixels[0]);
+}
+
 TEST_F(MovieGraphTest, ASurfaceWithoutAConversionTakesNoSample) {
   const std::string bytes = WriteMovieClip(MovieClip{});
   ASSERT_TRUE(Open(bytes));  // a sample of its own
