@@ -117,8 +117,6 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
       GameSounds.fades[kind].target = 70 + kind;
       GameSounds.fades[kind].percent = 120 + kind;
     }
-    std::vector<std::string> partyGraphics{PlayerHero.graphicFile};
-    for (const MapCharacter& follower : PlayerHero.followers) partyGraphics.push_back(follower.graphicFile);
     PlayerHero.graphicFile = "CharaChip\\hero.png";
     for (size_t i = 0; i < PlayerHero.followers.size(); ++i) {
       PlayerHero.followers[i].graphicFile = "CharaChip\\follower" + std::to_string(i) + ".png";
@@ -134,10 +132,6 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
     for (const Text& text : texts) {
       if (Ss(text.n) != text.live()) mismatches.push_back("ss " + std::to_string(text.n) + " read " + Ss(text.n));
     }
-    // The party's graphics back as they were: the next player started in
-    // this process makes its first sprites from the hero left behind.
-    PlayerHero.graphicFile = partyGraphics[0];
-    for (size_t i = 0; i < PlayerHero.followers.size(); ++i) PlayerHero.followers[i].graphicFile = partyGraphics[i + 1];
     // Written rows reach the running game too.
     Variables.SetVariable(9000104, 96);
     scrollWritten = CurrentMap.scrollX;

@@ -21,6 +21,7 @@
 #include "tests/support/PixelImage.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
+#include "tools/demo/DemoGame.h"
 
 namespace {
 
@@ -289,6 +290,21 @@ TEST_F(PlayerTest, EachDrawnFrameCountsTheDrawingRateAndShowsTheDebugDisplays) {
   ReplayEnded = false;
   EXPECT_EQ(liveClock, 0);
   EXPECT_GT(replayClock, 0);
+}
+
+TEST_F(PlayerTest, APlayerStartedAgainInTheSameProcessMakesNoSpritesOfTheGameBefore) {
+  // The demo's people and tiles are files of its own folder: the next game
+  // must not look for them in its folder.
+  TestDirectory demoDir;
+  demo::WriteDemoGame(demoDir.Path());
+  PlayHarness demoPlay(demoDir.Path());
+  demoPlay.Play(5);
+  ASSERT_GT(CurrentMap.events.size(), 0u);
+  WriteGame(SmallGame());
+  PlayHarness play(dir.Path());
+  play.Play(5);
+  EXPECT_EQ(play.messageBoxes.size(), 1u) << "the first-start box alone";
+  EXPECT_TRUE(play.errorScreens.empty());
 }
 
 TEST_F(PlayerTest, AFolderWithoutGameDatEndsAtOnceWithoutWritingAnything) {
