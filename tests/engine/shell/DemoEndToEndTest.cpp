@@ -163,6 +163,7 @@ struct FinalState {
 
 TEST_F(DemoEndToEnd, ARecordedWalkPlayedBackShowsTheSameFramesAndEndsInTheSameState) {
   PlayHarness live(dir.Path());
+  live.hashWithoutReplayClock = true;
   DemoJourney journey(live);
   TourOfTheRooms(journey);
   FinalState liveEnd;
@@ -180,6 +181,7 @@ TEST_F(DemoEndToEnd, ARecordedWalkPlayedBackShowsTheSameFramesAndEndsInTheSameSt
   GameReplay = recorded;
   ReplayPlaying = true;
   PlayHarness replay(dir.Path());
+  replay.hashWithoutReplayClock = true;
   FinalState replayEnd;
   replay.onFrame = [&](int64_t frame) {
     if (frame == kRecordedFrames - 1) replayEnd = FinalState::Now();
