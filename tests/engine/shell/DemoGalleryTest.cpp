@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
 #include <utility>
@@ -38,6 +39,12 @@ GameFolderContent DemoInTheGallery() {
 // delayed whatever it will show.
 enum class Kind { kImage, kSplitStrip, kRotated, kNinePieceWithText, kText, kDelayed, kFollowingTheMap };
 using KindOnLayer = std::pair<Kind, int32_t>;
+
+void PrintTo(Kind kind, std::ostream* out) {
+  static const char* const kNames[] = {"image", "split strip", "rotated", "nine-piece with text", "text", "delayed",
+                                       "following the map"};
+  *out << kNames[static_cast<int>(kind)];
+}
 
 bool Inside(const Picture& text, const Picture& frame) {
   const int32_t x = text.CurrentX(), y = text.CurrentY();
