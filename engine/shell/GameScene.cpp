@@ -190,6 +190,9 @@ void GameScene::Draw() {
   RootInterpreter.DrawTextEntry();
   for (MapEventState& event : CurrentMap.events) event.DrawTextEntry();
   DrawCommonEventTextEntries();
+  // The drawing rate, the replay clock, the window title and the debug
+  // overlay of test play.
+  DebugInfo(RootRunner.drawCreditPerFrame);
   SystemStateHub.drawTime = static_cast<int32_t>(GetTickMs() - start);
   FlipScreen();
   SystemStateHub.spriteRefresh = 0;

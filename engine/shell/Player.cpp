@@ -6,6 +6,8 @@
 #include "engine/data/database/Databases.h"
 #include "engine/events/SystemState.h"
 #include "engine/events/variables/RootEventRunner.h"
+#include "engine/map/Hero.h"
+#include "engine/map/MapScene.h"
 #include "engine/map/MapSettings.h"
 #include "engine/presentation/GraphicCache.h"
 #include "engine/presentation/GraphicsRestore.h"
@@ -166,6 +168,11 @@ PlayerExit RunPlayer(const std::string& commandLine) {
   // The text colours come from these databases, read at the first layout.
   ForgetTextColorTable();
   InstallLiveServices();
+  // The scene makes its first sprites from the map scene and the hero: a
+  // player started again in the same process starts from fresh ones, as a
+  // new process would.
+  CurrentMap = MapScene();
+  PlayerHero = Hero();
   gScene = std::make_unique<GameScene>();
   TextResourcesHub.LoadIcons();
   SetGraphicsRestoreHandler(ReloadGameGraphics);

@@ -2,7 +2,9 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/services/ErrorScreen.h"
 #include "engine/shell/GameScene.h"
@@ -49,15 +51,34 @@ class HashingPresenter : public HostPresenter {
       harness_.firstFrameSeconds = Seconds() - start;
     }
     if (!harness_.hashing) return;
-    harness_.frameHashes.push_back(
-        PlayHarness::HashPixels(frame.pixels, frame.width, frame.height, frame.pitch, frame.bytesPerPixel));
+    const uint8_t* pixels = frame.pixels;
+    int pitch = frame.pitch;
+    if (harness_.hashWithoutReplayClock) {
+      const size_t rowBytes = static_cast<size_t>(frame.width) * static_cast<size_t>(frame.bytesPerPixel);
+      masked_.assign(rowBytes * static_cast<size_t>(frame.height), 0);
+      for (int y = 0; y < frame.height; ++y) {
+        const uint8_t* from = frame.pixels + static_cast<size_t>(y) * static_cast<size_t>(frame.pitch);
+        const size_t kept = y < kReplayClockY ? rowBytes
+                                              : std::min(rowBytes, static_cast<size_t>(kReplayClockX) *
+                                                                       static_cast<size_t>(frame.bytesPerPixel));
+        std::copy(from, from + kept, masked_.begin() + static_cast<long>(static_cast<size_t>(y) * rowBytes));
+      }
+      pixels = masked_.data();
+      pitch = static_cast<int>(rowBytes);
+    }
+    harness_.frameHashes.push_back(PlayHarness::HashPixels(pixels, frame.width, frame.height, pitch, frame.bytesPerPixel));
     harness_.hashFrames.push_back(frame_);
   }
 
   double start = Seconds();
 
  private:
+  // Where playback draws its clock.
+  static constexpr int kReplayClockX = 530;
+  static constexpr int kReplayClockY = 460;
+
   PlayHarness& harness_;
+  std::vector<uint8_t> masked_;
   const int64_t& frame_;
   bool shown_ = false;
 };

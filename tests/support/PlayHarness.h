@@ -70,6 +70,9 @@ class PlayHarness {
   // time), and frames shown without being hashed.
   bool realClock = false;
   bool hashing = true;
+  // The corner where playback draws the replay clock (x >= 530, y >= 460)
+  // is left out of the hashes, so that a game and its playback hash alike.
+  bool hashWithoutReplayClock = false;
 
   PlayerExit exit;
   // The code of a process exit the player asked for, -1 when none.

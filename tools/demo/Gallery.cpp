@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/map/MapEventState.h"
 #include "tests/support/CommandListBuilder.h"
 #include "tools/demo/DemoImages.h"
 #include "tools/demo/DemoMaps.h"
@@ -17,6 +18,7 @@ constexpr int32_t kShowEventId = 2;
 // A cell of the tile sheet left empty: the floor has a window in it.
 constexpr int32_t kNoFloorTile = 7;
 
+constexpr int32_t kShowMessage = 101;
 constexpr int32_t kToneCommand = 151;
 constexpr int32_t kSpeechCommand = 141;
 constexpr int32_t kSetTransition = 160;
@@ -31,6 +33,7 @@ constexpr int32_t kEffectCommand = 290;
 enum PictureSource : int32_t { kFile = 0, kText = 2, kWindowFrame = 3 };
 constexpr int32_t kCentred = 1;
 constexpr int32_t kAdditive = 1;
+constexpr int32_t kWidthOnly = 2;  // the zoom stretches the width alone
 constexpr int32_t kKeep = -1000000;
 // A picture colour from its red, green and blue amounts.
 constexpr int32_t Colour(int32_t r, int32_t g, int32_t b) { return (r + 100) << 16 | (g + 100) << 8 | (b + 100); }
@@ -69,33 +72,87 @@ CommandListBuilder& Effect(CommandListBuilder& b, int32_t kind, int32_t frames, 
   return b.Add({kEffectCommand, kind << 4, frames, first, last, a, bValue, c});
 }
 
+// The offsets of a row's pictures from its base: the frame before its
+// text, so that the text is drawn over it.
+enum RowPicture : int32_t {
+  kRotatedSun = 1,
+  kStrip = 2,
+  kFrame = 3,
+  kFrameText = 4,
+  kDelayedSun = 5,
+  kMapStrip = 6,
+  kImage = 7,
+  kLabel = 8,
+};
+
+// The table's columns, left to right (screen pixels; the map is one screen
+// large, so its pixels are the same). The hero's column is left free.
+constexpr int32_t kLabelX = 40;
+constexpr int32_t kImageX = 160;
+constexpr int32_t kStripX = 224;
+constexpr int32_t kRotatedX = 290;
+constexpr int32_t kFrameX = 368;
+constexpr int32_t kFrameWidth = 96;
+constexpr int32_t kFrameHeight = 48;
+constexpr int32_t kDelayedX = 504;
+constexpr int32_t kMapStripX = 560;
+
+struct Row {
+  int32_t base;
+  int32_t y;  // the row's middle
+  const char* label;
+  int32_t pattern;  // of the strip
+  int32_t delay;
+  // The plain image and its looks.
+  const char* image;
+  int32_t blend = 0;
+  int32_t zoom = 100, zoomAxes = 0;
+  int32_t opacity = 255;
+};
+
+// From the back: a glow in the night sky under the floor, a rug of stars
+// the visitors stand on, a sun stretched wide that hides them, a pale sun
+// over the message window. The delayed suns come one row after another.
+const Row kRows[] = {
+    {kRowBases[0], 128, "\\f[14]-2 床の下", 4, 16, "Picture\\glow.bmp", kAdditive},
+    {kRowBases[1], 232, "\\f[14]-1 人の下", 2, 24, "Picture\\stars.bmp", 0, 50},
+    {kRowBases[2], 320, "\\f[14]0 人の上", 3, 32, "Picture\\sun.bmp", 0, 150, kWidthOnly, 160},
+    {kRowBases[3], 416, "\\f[14]1 窓の上", 1, 40, "Picture\\sun.bmp", 0, 75, 0, 200},
+};
+
+void ShowRow(CommandListBuilder& b, const Row& r) {
+  const auto n = [&](int32_t offset) { return r.base + offset; };
+  Add(b, {.number = n(kLabel), .source = kText, .what = r.label, .x = kLabelX, .y = r.y - 8});
+  Add(b, {.number = n(kImage), .what = r.image, .x = kImageX, .y = r.y, .blend = r.blend, .anchor = kCentred,
+          .zoom = r.zoom, .zoomAxes = r.zoomAxes, .opacity = r.opacity});
+  Add(b, {.number = n(kStrip), .what = "Picture\\strip.bmp", .x = kStripX, .y = r.y - 16, .splitX = 4,
+          .pattern = r.pattern});
+  Add(b, {.number = n(kRotatedSun), .what = "Picture\\sun.bmp", .x = kRotatedX, .y = r.y, .anchor = kCentred,
+          .zoom = 75, .angle = 450});
+  Add(b, {.number = n(kFrame), .source = kWindowFrame, .what = "Picture\\frame.bmp", .x = kFrameX,
+          .y = r.y - kFrameHeight / 2, .splitX = kFrameWidth, .splitY = kFrameHeight});
+  Add(b, {.number = n(kFrameText), .source = kText, .what = "\\f[14]枠の中の字", .x = kFrameX + 12, .y = r.y - 8});
+  Add(b, {.number = n(kDelayedSun), .what = "Picture\\sun.bmp", .x = kDelayedX, .y = r.y, .anchor = kCentred,
+          .zoom = 75, .colour = Colour(100, 0, 0), .delay = r.delay});
+  Add(b, {.number = n(kMapStrip), .what = "Picture\\strip.bmp", .x = kMapStripX, .y = r.y - 16, .splitX = 4,
+          .pattern = 1, .extra = kFollowMap});
+}
+
 EventCommandList ShowCommands() {
   CommandListBuilder b;
-  // Stars behind the map, seen through the window in the floor; a glow
-  // between the map and the hero; over them a sun, a strip cut in four, a
-  // nine-piece frame with text in it, a sun that comes later, a strip that
-  // keeps to the map, a sun stretched upward; a caption over everything.
-  Add(b, {.number = kBehindMapPicture, .what = "Picture\\stars.bmp", .x = 224, .y = 64});
-  Add(b, {.number = kUnderCharactersPicture, .what = "Picture\\glow.bmp", .x = 320, .y = 128, .blend = kAdditive,
-          .anchor = kCentred});
-  Add(b, {.number = 1, .what = "Picture\\sun.bmp", .x = 96, .y = 112, .anchor = kCentred, .angle = 450});
-  Add(b, {.number = 2, .what = "Picture\\strip.bmp", .x = 464, .y = 64, .splitX = 4, .pattern = 3});
-  Add(b, {.number = 3, .source = kWindowFrame, .what = "Picture\\frame.bmp", .x = 48, .y = 312, .splitX = 224,
-          .splitY = 72});
-  Add(b, {.number = 4, .source = kText, .what = "ピクチャの画廊\n４つの層に並びます", .x = 64, .y = 324});
-  Add(b, {.number = 5, .what = "Picture\\sun.bmp", .x = 544, .y = 208, .anchor = kCentred, .zoom = 150,
-          .colour = Colour(100, 0, 0), .delay = 40});
-  Add(b, {.number = 6, .what = "Picture\\strip.bmp", .x = 32, .y = 208, .splitX = 4, .pattern = 1, .extra = kFollowMap});
-  Add(b, {.number = 7, .what = "Picture\\sun.bmp", .x = 400, .y = 320, .zoom = 200, .zoomAxes = 1, .opacity = 160});
+  // The table, row by row from the back, and the caption over everything.
+  for (const Row& r : kRows) ShowRow(b, r);
   Add(b, {.number = kTopPicture, .source = kText, .what = "\\c[4]ＰＩＣＴＵＲＥ　ＧＡＬＬＥＲＹ", .x = 184, .y = 8});
   b.Add({kWait, 50});
-  // The sun turns a full circle; the effects.
-  b.Add({kPictureCommand, 1 | 1 << 16, 1, 60, 0, 0, kKeep, kKeep, 0, 0, kKeep, 3600 + 450, 0, kNeutralColour});
-  Effect(b, 0, 30, 7, 7, 100, 100, 100);
-  Effect(b, 1, 20, 6, 6, -100, 0, 100);
-  Effect(b, 2, 20, 3, 4, 0, -16, 0);
-  Effect(b, 3, 4, 2, 2, 8, 0, 3);
-  Effect(b, 4, 30, 5, 5, 544, 208, 60);
+  // Over the characters, the sun turns a full circle; the effects.
+  constexpr int32_t kOver = kRowBases[2];
+  b.Add({kPictureCommand, 1 | 1 << 16, kOver + kRotatedSun, 60, 0, 0, kKeep, kKeep, 0, 0, kKeep, 3600 + 450, 0,
+         kNeutralColour});
+  Effect(b, 0, 30, kOver + kImage, kOver + kImage, 100, 100, 100);
+  Effect(b, 1, 20, kOver + kMapStrip, kOver + kMapStrip, -100, 0, 100);
+  Effect(b, 2, 20, kOver + kFrame, kOver + kFrameText, 0, -16, 0);
+  Effect(b, 3, 4, kOver + kStrip, kOver + kStrip, 8, 0, 3);
+  Effect(b, 4, 30, kOver + kDelayedSun, kOver + kDelayedSun, kDelayedX, kRows[2].y, 60);
   b.Add({kWait, 60});
   // The screen: a warm tone and back, then a white flash.
   b.Add({kToneCommand, Tone(30, 0, -40), 30});
@@ -104,24 +161,29 @@ EventCommandList ShowCommands() {
   b.Add({kWait, 25});
   b.Add({kToneCommand, Tone(100, 100, 100) | kToneIsFlash, 20});
   b.Add({kWait, 30});
-  // A cross-fade to the strip's other pictures.
+  // A cross-fade to the strips' other pictures.
   b.Add({kSetTransition, -1, 30 | 1 << 16});
   b.Add({kPrepareTransition});
-  b.Add({kPictureCommand, 1 | 1 << 16, 2, 0, 0, 0, 1, kKeep, 0, 0, kKeep, kKeep, 0, kNeutralColour});
-  b.Add({kPictureCommand, 1 | 1 << 16, 6, 0, 0, 0, 4, kKeep, 0, 0, kKeep, kKeep, 0, kNeutralColour});
+  b.Add({kPictureCommand, 1 | 1 << 16, kOver + kStrip, 0, 0, 0, 1, kKeep, 0, 0, kKeep, kKeep, 0, kNeutralColour});
+  b.Add({kPictureCommand, 1 | 1 << 16, kOver + kMapStrip, 0, 0, 0, 4, kKeep, 0, 0, kKeep, kKeep, 0, kNeutralColour});
   b.Add({kRunTransition});
   b.Add({kWait, 10});
   // The map held still while the pictures over it go on moving.
   b.Add({kMapDrawingOff});
-  b.Add({kPictureCommand, 1 | 1 << 16, 1, 40, 0, 0, kKeep, kKeep, 0, 0, kKeep, 450, 0, kNeutralColour});
+  b.Add({kPictureCommand, 1 | 1 << 16, kOver + kRotatedSun, 40, 0, 0, kKeep, kKeep, 0, 0, kKeep, 450, 0,
+         kNeutralColour});
   b.Add({kWait, 40});
   b.Add({kMapDrawingOn});
   b.Add({kWait, 10});
   // No speech library: the command shows its error and the show goes on.
   b.Add({kSpeechCommand, 0, 100, 100, 0}, {"ようこそ画廊へ"});
   b.Add({kWait, 40});
+  // A message that closes by itself: its first line is drawn over the row
+  // over the characters, its last under the top row.
+  b.Add({kShowMessage}, {"ピクチャは４つの層に並びます。\n床の下に、\n人の下に、\n人の上に、\n"
+                         "そしてこの文の上に。\\.\\.\\.\\.\\^"});
   // Everything fades; the curator will run the show again.
-  b.Add({kPictureCommand, 2 | kRange, kBehindMapPicture, 30, 0, kNeutralColour, kTopPicture});
+  b.Add({kPictureCommand, 2 | kRange, kRowBases[0] + 1, 30, 0, kNeutralColour, kTopPicture + kRowPictures});
   b.Add({kWait, 30});
   return b.Build();
 }
@@ -206,6 +268,21 @@ CommonEvent Clock(int32_t number) {
   return clock;
 }
 
+// Visitors standing in the table's rows, with nothing to say: on pictures
+// between the floor and the characters, under pictures over the characters.
+struct Visitor {
+  int32_t id;
+  const char* name;
+  int32_t x, y;
+  const char* sheet;
+};
+constexpr Visitor kVisitors[] = {
+    {3, "長老", 4, 7, "Chara\\elder.bmp"},
+    {4, "店主", 12, 7, "Chara\\shopkeeper.bmp"},
+    {5, "客", 5, 10, "Chara\\friend_a.bmp"},
+    {6, "客", 15, 10, "Chara\\friend_b.bmp"},
+};
+
 // Back to the town, leaving the clock and the sky behind.
 MapEvent DoorBack() {
   constexpr int32_t kPanoramaNumber = 9000066;
@@ -221,8 +298,12 @@ void AddGallery(GameFolderContent& game) {
   MapData map = PlainMapData(kGalleryWidth, kGalleryHeight);
   map.header.name = "画廊";
   FillTiles(map, 0, 0, 0, kGalleryWidth, 1, kStoneTile);
-  FillTiles(map, 0, 7, 2, 6, 4, kNoFloorTile);
+  FillTiles(map, 0, 1, 2, kGalleryWidth - 2, 4, kNoFloorTile);
   map.events = {DoorBack(), ShowEvent()};
+  for (const Visitor& v : kVisitors) {
+    map.events.push_back(
+        OnePageEvent(v.id, v.name, v.x, v.y, MapEventState::kDecideKey, CommandListBuilder().Build(), v.sheet));
+  }
   map.header.eventCount = static_cast<int32_t>(map.events.size());
   AddRoom(game, kGalleryMap, std::move(map));
   // Under the window in the floor, the night sky.

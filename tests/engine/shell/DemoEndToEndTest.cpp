@@ -190,6 +190,7 @@ struct FinalState {
 
 TEST_F(DemoEndToEnd, ARecordedWalkPlayedBackShowsTheSameFramesAndEndsInTheSameState) {
   PlayHarness live(dir.Path());
+  live.hashWithoutReplayClock = true;
   DemoJourney journey(live);
   TourOfTheRooms(journey);
   FinalState liveEnd;
@@ -207,6 +208,7 @@ TEST_F(DemoEndToEnd, ARecordedWalkPlayedBackShowsTheSameFramesAndEndsInTheSameSt
   GameReplay = recorded;
   ReplayPlaying = true;
   PlayHarness replay(dir.Path());
+  replay.hashWithoutReplayClock = true;
   FinalState replayEnd;
   replay.onFrame = [&](int64_t frame) {
     if (frame == kRecordedFrames - 1) replayEnd = FinalState::Now();

@@ -174,6 +174,7 @@ TEST_F(DemoField, EnteredFromTheTownItShowsEverythingItHoldsAndLetsItGoOnLeaving
 TEST_F(DemoField, AWalkUnderTheMistPlayedBackShowsTheSameFrames) {
   constexpr int64_t kFrames = 700;
   PlayHarness live(dir.Path());
+  live.hashWithoutReplayClock = true;
   DemoJourney journey(live);
   const auto none = [](int64_t) { return std::vector<int>{}; };
   journey.WaitUntil("start", 2)
@@ -190,6 +191,7 @@ TEST_F(DemoField, AWalkUnderTheMistPlayedBackShowsTheSameFrames) {
   GameReplay = recorded;
   ReplayPlaying = true;
   PlayHarness replay(dir.Path());
+  replay.hashWithoutReplayClock = true;
   replay.Play(kFrames);
   ASSERT_GE(replay.frameHashes.size(), static_cast<size_t>(kFrames));
   size_t firstDifference = kFrames;

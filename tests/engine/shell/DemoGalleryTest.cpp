@@ -1,12 +1,16 @@
-// The demo's gallery played headless from its entrance: the pictures on
-// their four layers, the screen's tone, flash and transition, the map held
-// still, the speech command's error, and the golden frames of the show.
+// The demo's gallery played headless from its entrance: every kind of
+// picture on each of the four layers, the screen's tone, flash and
+// transition, the map held still, the speech command's error, the message,
+// and the golden frames of the show.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
+#include <ostream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/events/RootInterpreter.h"
@@ -30,9 +34,48 @@ GameFolderContent DemoInTheGallery() {
   return game;
 }
 
+// The kinds of picture the show puts on every layer, one to a picture as
+// the live list tells them: a picture waiting for its delayed show is
+// delayed whatever it will show.
+enum class Kind { kImage, kSplitStrip, kRotated, kNinePieceWithText, kText, kDelayed, kFollowingTheMap };
+using KindOnLayer = std::pair<Kind, int32_t>;
+
+void PrintTo(Kind kind, std::ostream* out) {
+  static const char* const kNames[] = {"image", "split strip", "rotated", "nine-piece with text", "text", "delayed",
+                                       "following the map"};
+  *out << kNames[static_cast<int>(kind)];
+}
+
+bool Inside(const Picture& text, const Picture& frame) {
+  const int32_t x = text.CurrentX(), y = text.CurrentY();
+  return x >= frame.CurrentX() && x < frame.CurrentX() + frame.divX && y >= frame.CurrentY() &&
+         y < frame.CurrentY() + frame.divY;
+}
+
+Kind KindOf(const Picture& p) {
+  if (!p.queue.empty()) return Kind::kDelayed;
+  if (p.followsMap) return Kind::kFollowingTheMap;
+  if (p.isText) return Kind::kText;
+  if (p.isNinePiece) {
+    // Its text is a later picture of its layer, standing inside it.
+    for (const Picture& q : GamePictures.pictures) {
+      if (q.number > p.number && PictureLayer(q.number) == PictureLayer(p.number) && q.isText && Inside(q, p)) {
+        return Kind::kNinePieceWithText;
+      }
+    }
+    return Kind::kImage;
+  }
+  if (p.angle % 3600 != 0) return Kind::kRotated;
+  if (p.divX * p.divY > 1) return Kind::kSplitStrip;
+  return Kind::kImage;
+}
+
 struct Seen {
   std::vector<int32_t> numbers;
   std::set<int32_t> layers;
+  std::set<KindOnLayer> kinds;
+  int32_t waiting = 0;  // pictures with a delayed operation queued
+  bool windowOpen = false;
   int16_t tone[3] = {0, 0, 0};
   int16_t flashCounter = -1;
   bool transitionActive = false;
@@ -45,7 +88,10 @@ Seen Look() {
   for (const Picture& p : GamePictures.pictures) {
     s.numbers.push_back(p.number);
     s.layers.insert(PictureLayer(p.number));
+    if (!p.erased) s.kinds.insert({KindOf(p), PictureLayer(p.number)});
+    if (!p.queue.empty()) ++s.waiting;
   }
+  s.windowOpen = SystemStateHub.windowOpen != 0;
   std::copy_n(RootRunner.currentTone, 3, s.tone);
   s.flashCounter = RootRunner.flashCounter;
   s.transitionActive = SystemStateHub.transitionActive != 0;
@@ -54,25 +100,52 @@ Seen Look() {
   return s;
 }
 
-TEST(DemoGalleryTest, TheShowGoesThroughEveryPictureKindAndScreenEffectAndEnds) {
-  TestDirectory dir;
-  WriteGameFolder(dir.Path(), DemoInTheGallery());
-  PlayHarness play(dir.Path());
-  // Up to face the curator, who stands in the way; decide starts the show.
+// Up to face the curator, who stands in the way; decide starts the show at
+// frame kStart.
+constexpr int64_t kStart = 6;
+void StartTheShow(PlayHarness& play) {
   play.Hold(1, {kKeyUp});
   play.Hold(3, {});
   play.Hold(5, {kKeyEnter});
   play.Hold(7, {});
-  constexpr int64_t kStart = 6;
-  // Frames of the show's parts: all pictures shown (the delayed one too),
+}
+
+// The table of the show, as it comes up (its delayed pictures waiting):
+// each kind of picture on each layer.
+TEST(DemoGalleryTest, ItsTableHoldsEveryPictureKindOnEveryLayer) {
+  TestDirectory dir;
+  WriteGameFolder(dir.Path(), DemoInTheGallery());
+  PlayHarness play(dir.Path());
+  StartTheShow(play);
+  constexpr int64_t kQueued = kStart + 8;
+  Seen seen;
+  play.onFrame = [&](int64_t frame) {
+    if (frame == kQueued) seen = Look();
+  };
+  play.Play(kQueued + 1);
+  std::set<KindOnLayer> everyKindOnEveryLayer;
+  for (const Kind kind : {Kind::kImage, Kind::kSplitStrip, Kind::kRotated, Kind::kNinePieceWithText, Kind::kText,
+                          Kind::kDelayed, Kind::kFollowingTheMap}) {
+    for (const int32_t layer : {-2, -1, 0, 1}) everyKindOnEveryLayer.insert({kind, layer});
+  }
+  EXPECT_EQ(seen.kinds, everyKindOnEveryLayer);
+  EXPECT_EQ(seen.waiting, 4) << "a delayed picture a row";
+}
+
+TEST(DemoGalleryTest, TheShowGoesThroughEveryPictureKindAndScreenEffectAndEnds) {
+  TestDirectory dir;
+  WriteGameFolder(dir.Path(), DemoInTheGallery());
+  PlayHarness play(dir.Path());
+  StartTheShow(play);
+  // Frames of the show's parts: all pictures shown (the delayed ones too),
   // turning with their effects, the warm tone, the flash, the transition,
-  // the map held still, after the end.
+  // the map held still, the message, after the end.
   const int64_t kShown = kStart + 48, kEffects = kStart + 75, kToned = kStart + 148, kFlash = kStart + 182,
-                kTransition = kStart + 222, kHeld = kStart + 270, kEnd = kStart + 400;
+                kTransition = kStart + 222, kHeld = kStart + 270, kMessage = kStart + 400, kEnd = kStart + 470;
   std::map<int64_t, Seen> seen;
   std::vector<std::string> goldenFailures;
   play.onFrame = [&](int64_t frame) {
-    for (const int64_t at : {kStart - 2, kShown, kEffects, kToned, kFlash, kTransition, kHeld, kEnd}) {
+    for (const int64_t at : {kStart - 2, kShown, kEffects, kToned, kFlash, kTransition, kHeld, kMessage, kEnd}) {
       if (frame != at) continue;
       seen[at] = Look();
       if (at < kStart) continue;
@@ -84,10 +157,18 @@ TEST(DemoGalleryTest, TheShowGoesThroughEveryPictureKindAndScreenEffectAndEnds) 
   EXPECT_EQ(play.exit.code, 0);
   for (const std::string& failure : goldenFailures) ADD_FAILURE() << failure;
 
-  EXPECT_EQ(seen[kShown].numbers,
-            (std::vector<int32_t>{demo::kBehindMapPicture, demo::kUnderCharactersPicture, 1, 2, 3, 4, 5, 6, 7,
-                                  demo::kClockPicture, demo::kTopPicture}));
+  // Every row of the table, the clock and the caption; the delayed
+  // pictures have come out.
+  std::vector<int32_t> shown;
+  for (const int32_t base : demo::kRowBases) {
+    for (int32_t k = 1; k <= demo::kRowPictures; ++k) shown.push_back(base + k);
+  }
+  shown.push_back(demo::kClockPicture);
+  shown.push_back(demo::kTopPicture);
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(seen[kShown].numbers, shown);
   EXPECT_EQ(seen[kShown].layers, (std::set<int32_t>{-2, -1, 0, 1}));
+  EXPECT_EQ(seen[kShown].waiting, 0);
   EXPECT_NE(seen[kToned].tone[0], 0) << "warm";
   EXPECT_LT(seen[kToned].tone[2], 0);
   EXPECT_GT(seen[kFlash].flashCounter, 0);
@@ -96,6 +177,9 @@ TEST(DemoGalleryTest, TheShowGoesThroughEveryPictureKindAndScreenEffectAndEnds) 
   // The speech command's error, once, and the show goes on to its end.
   ASSERT_EQ(play.errorScreens.size(), 1u);
   EXPECT_EQ(play.errorScreens[0][0], "【エラー】 合成音声再生コマンドが実行されましたが、");
+  EXPECT_TRUE(seen[kMessage].windowOpen);
+  EXPECT_EQ(seen[kMessage].numbers, shown) << "the message closes by itself before the pictures fade";
+  EXPECT_FALSE(seen[kEnd].windowOpen);
   EXPECT_EQ(seen[kEnd].numbers, std::vector<int32_t>{demo::kClockPicture}) << "the pictures faded; the clock stays";
   EXPECT_EQ(seen[kEnd].mapDrawing, 1);
   EXPECT_FALSE(seen[kEnd].running) << "the hero may walk again";

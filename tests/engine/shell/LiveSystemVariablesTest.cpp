@@ -14,10 +14,12 @@
 #include "engine/events/commands/DownloadState.h"
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/events/variables/VariableStore.h"
+#include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
 #include "engine/services/InputState.h"
 #include "engine/services/StartupSettings.h"
 #include "engine/shell/GameIni.h"
+#include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
 #include "tests/support/CommandListBuilder.h"
 #include "tests/support/GameFolderWriter.h"
@@ -60,7 +62,12 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
       {23, [] { return CurrentMap.mapId; }},
       {28, [] { return RootRunner.frameCounter; }},
       {33, [] { return RootRunner.frameSkipMode; }},
+      {35, [] { return PlayerHero.IsStanding() ? 0 : 1; }},
       {43, [] { return Downloads.progress[0]; }},
+      {44, [] { return Downloads.progress[1]; }},
+      {45, [] { return Downloads.progress[2]; }},
+      {46, [] { return Downloads.progress[3]; }},
+      {47, [] { return Downloads.progress[4]; }},
       {48, [] { return Downloads.status; }},
       {71, [] { return Input.mouseX; }},
       {72, [] { return Input.mouseY; }},
@@ -72,6 +79,10 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
        }},
       {84, [] { return TileUnit == 32 ? 1 : 0; }},
       {85, [] { return IsDirect3DPathActive() ? 0 : 1; }},
+      {95, [] { return GameSounds.fades[0].target; }},
+      {96, [] { return GameSounds.fades[0].percent; }},
+      {97, [] { return GameSounds.fades[1].target; }},
+      {98, [] { return GameSounds.fades[1].percent; }},
       {104, [] { return CurrentMap.scrollX / 4; }},
       {105, [] { return CurrentMap.scrollY / 4; }},
   };
@@ -79,12 +90,18 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
     int32_t n;
     std::function<std::string()> live;
   };
-  const std::vector<Text> texts = {
+  std::vector<Text> texts = {
+      {10, [] { return PlayerHero.graphicFile; }},
       {20, [] { return Settings.proxy; }},
       {21, [] { return Settings.proxyPort; }},
       {25, [] { return SystemStateHub.lastMessageText; }},
-      {40, [] { return SystemStateHub.lastChoiceTexts[0]; }},
   };
+  for (size_t i = 0; i < 5; ++i) {
+    texts.push_back({11 + static_cast<int32_t>(i), [i] { return PlayerHero.followers[i].graphicFile; }});
+  }
+  for (size_t i = 0; i < 10; ++i) {
+    texts.push_back({40 + static_cast<int32_t>(i), [i] { return SystemStateHub.lastChoiceTexts[i]; }});
+  }
 
   PlayHarness play(dir.Path());
   std::vector<std::string> mismatches;
@@ -93,6 +110,18 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
   std::string message;
   play.onFrame = [&](int64_t frame) {
     if (frame != 6) return;
+    // Rows whose sources hold nothing yet get values of their own, so that
+    // each row is seen to read its own source.
+    for (size_t i = 1; i < 5; ++i) Downloads.progress[i] = 100 + static_cast<int32_t>(i);
+    for (int32_t kind = 0; kind < 2; ++kind) {
+      GameSounds.fades[kind].target = 70 + kind;
+      GameSounds.fades[kind].percent = 120 + kind;
+    }
+    PlayerHero.graphicFile = "CharaChip\\hero.png";
+    for (size_t i = 0; i < PlayerHero.followers.size(); ++i) {
+      PlayerHero.followers[i].graphicFile = "CharaChip\\follower" + std::to_string(i) + ".png";
+    }
+    for (size_t i = 1; i < 10; ++i) SystemStateHub.lastChoiceTexts[i] = "選択肢" + std::to_string(i);
     // The game is where the rows should find it.
     shown = {Sv(12), Sv(13), Sv(23), Sv(33), Sv(48)};
     message = Ss(25) + "/" + Ss(20) + ":" + Ss(21);

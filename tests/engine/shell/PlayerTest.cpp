@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/data/GameInfo.h"
+#include "engine/data/ReplayLog.h"
 #include "engine/events/SystemState.h"
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
@@ -13,10 +14,14 @@
 #include "engine/shell/GameIni.h"
 #include "engine/shell/Player.h"
 #include "engine/events/variables/RootEventRunner.h"
+#include "engine/events/variables/VariableStore.h"
+#include "runtime/graphics/screen/ScreenState.h"
+#include "runtime/softrender/MemImg.h"
 #include "tests/support/GameFolderWriter.h"
 #include "tests/support/PixelImage.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
+#include "tools/demo/DemoGame.h"
 
 namespace {
 
@@ -215,6 +220,90 @@ TEST_F(PlayerTest, ATransferOnTheLoadedMapMovesTheHeroWithoutReadingTheMapAgain)
   EXPECT_EQ(nameAfter, "mark");
   EXPECT_EQ(heroX, 20);
   EXPECT_EQ(heroY, 10);
+  EXPECT_TRUE(play.errorScreens.empty());
+}
+
+// Pixels of the replay clock's colour in the corner where playback draws
+// it, on the back screen as the last drawn frame left it.
+int ReplayClockPixels() {
+  const MemImg& back = gScreen.back;
+  int n = 0;
+  for (int y = 460; y < 480; ++y) {
+    for (int x = 530; x < 640; ++x) {
+      const uint8_t* at = back.pixels + static_cast<size_t>(y) * back.store->pitch + static_cast<size_t>(x) * 4;
+      // Its colour, RGB(235, 235, 255), at any coverage of the glyphs.
+      n += at[1] != 0 && at[2] == at[1] && at[0] > at[1];
+    }
+  }
+  return n;
+}
+
+TEST_F(PlayerTest, EachDrawnFrameCountsTheDrawingRateAndShowsTheDebugDisplays) {
+  WriteGame(SmallGame());
+  // The drawing rate (system variable 32) after two seconds, by frame-skip
+  // mode.
+  for (const auto& [mode, rate] : {std::pair{0, 60}, std::pair{1, 30}}) {
+    PlayerSettings ini;
+    ini.frameSkip = mode;
+    dir.Write("Game.ini", FormatGameIni(ini));
+    PlayHarness play(dir.Path());
+    int32_t read = -1;
+    play.onFrame = [&](int64_t frame) {
+      if (frame == 130) read = Variables.GetVariable(9000032);
+    };
+    play.Play(131);
+    EXPECT_NEAR(read, rate, 1) << mode;
+  }
+
+  // In test play, F8 held draws the debug overlay over the frame.
+  constexpr int kKeyF8 = 0x42;
+  dir.Write("Game.ini", FormatGameIni(PlayerSettings()));
+  PlayHarness plain(dir.Path());
+  plain.Play(30, "Test_Of_Main");
+  PlayHarness overlaid(dir.Path());
+  overlaid.Hold(20, {kKeyF8});
+  overlaid.Play(30, "Test_Of_Main");
+  ASSERT_EQ(plain.frameHashes.size(), 30u);
+  ASSERT_EQ(overlaid.frameHashes.size(), 30u);
+  for (size_t i = 0; i < 30; ++i) EXPECT_EQ(plain.frameHashes[i] == overlaid.frameHashes[i], i < 20) << i;
+
+  // During playback the replay clock shows in the corner.
+  PlayHarness live(dir.Path());
+  ReplayPlaying = false;
+  int liveClock = -1;
+  live.onFrame = [&](int64_t frame) {
+    if (frame == 25) liveClock = ReplayClockPixels();
+  };
+  live.Play(40);
+  GameReplay.FlushRun();
+  const ReplayLog recorded = GameReplay;
+  GameReplay = recorded;
+  ReplayPlaying = true;
+  ReplayEnded = false;
+  PlayHarness replay(dir.Path());
+  int replayClock = -1;
+  replay.onFrame = [&](int64_t frame) {
+    if (frame == 25) replayClock = ReplayClockPixels();
+  };
+  replay.Play(30);
+  ReplayPlaying = false;
+  ReplayEnded = false;
+  EXPECT_EQ(liveClock, 0);
+  EXPECT_GT(replayClock, 0);
+}
+
+TEST_F(PlayerTest, APlayerStartedAgainInTheSameProcessMakesNoSpritesOfTheGameBefore) {
+  // The demo's people and tiles are files of its own folder: the next game
+  // must not look for them in its folder.
+  TestDirectory demoDir;
+  demo::WriteDemoGame(demoDir.Path());
+  PlayHarness demoPlay(demoDir.Path());
+  demoPlay.Play(5);
+  ASSERT_GT(CurrentMap.events.size(), 0u);
+  WriteGame(SmallGame());
+  PlayHarness play(dir.Path());
+  play.Play(5);
+  EXPECT_EQ(play.messageBoxes.size(), 1u) << "the first-start box alone";
   EXPECT_TRUE(play.errorScreens.empty());
 }
 

@@ -19,6 +19,7 @@ TEST(ReplayPlayTest, PlayingTheRecordedLogShowsTheSameFramesAndOneEndScreen) {
   demo::WriteDemoGame(dir.Path());
   constexpr int64_t kFrames = demo::kVillagerVisitFrames;
   PlayHarness live(dir.Path());
+  live.hashWithoutReplayClock = true;
   demo::HoldVillagerVisit(live);
   ReplayPlaying = false;
   live.Play(kFrames);
@@ -33,6 +34,7 @@ TEST(ReplayPlayTest, PlayingTheRecordedLogShowsTheSameFramesAndOneEndScreen) {
   ReplayPlaying = true;
   ReplayEnded = false;
   PlayHarness replay(dir.Path());
+  replay.hashWithoutReplayClock = true;
   replay.Play(kFrames + 20);
   ASSERT_GE(replay.frameHashes.size(), static_cast<size_t>(kFrames));
   const std::vector<uint64_t> played(replay.frameHashes.begin(), replay.frameHashes.begin() + kFrames);

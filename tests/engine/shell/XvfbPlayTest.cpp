@@ -9,11 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/RootInterpreter.h"
+#include "engine/events/SystemState.h"
+#include "engine/map/Hero.h"
 #include "engine/shell/GameIni.h"
 
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/host/screen/Presenter.h"
 #include "runtime/softrender/MemImg.h"
+#include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
@@ -76,6 +80,67 @@ TEST(XvfbPlay, TheWindowShowsTheDemoExactlyAsTheBackScreenHoldsIt) {
     ASSERT_EQ(p.window.size(), 640u * 480u);
     EXPECT_EQ(Differences(p.window, p.back), 0u);
   }
+}
+
+TEST(XvfbPlay, TheHeroWalksToTheVillagerWhoSpeaksAndTheWindowShowsItAsTheBackScreenHoldsIt) {
+  TestDirectory dir;
+  demo::WriteDemoGame(dir.Path());
+  WriteSettings(dir.Path(), 1);
+  PlayHarness play(dir.Path());
+  play.realWindow = true;
+  play.realFonts = true;
+  // Once the greeting has closed: by the arrow keys to the tile left of the
+  // villager, then right against him and decide until his message opens.
+  // Pictures: a frame of the walk and a frame of his message.
+  int32_t startX = -1;
+  int32_t startY = -1;
+  int64_t beside = -1;
+  int64_t opened = -1;
+  std::string shownText;
+  std::vector<Picture> pictures;
+  play.onFrame = [&](int64_t frame) {
+    if (frame < 2 || (beside < 0 && RootInterpreter.IsRunning())) return;
+    if (startX < 0) {
+      startX = PlayerHero.preciseX;
+      startY = PlayerHero.preciseY;
+    }
+    if (beside < 0) {
+      if (HeroStandsOn(demo::kVillagerX - 1, demo::kVillagerY) && !PlayerHero.IsMoving()) {
+        beside = frame;
+      } else {
+        if (pictures.empty() && PlayerHero.preciseX + PlayerHero.preciseY != startX + startY) {
+          pictures.push_back({X11WindowPixels(640, 480), BackScreen()});
+        }
+        play.HoldNow(ArrowTowardTile(demo::kVillagerX - 1, demo::kVillagerY));
+        return;
+      }
+    }
+    if (opened < 0) {
+      if (SystemStateHub.windowOpen) {
+        opened = frame;
+        play.HoldNow({});
+        return;
+      }
+      const int64_t since = frame - beside;
+      play.HoldNow(since < 2 ? std::vector<int>{kKeyRight} : since % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{});
+      return;
+    }
+    if (frame == opened + 20) {
+      shownText = SystemStateHub.lastMessageText;
+      pictures.push_back({X11WindowPixels(640, 480), BackScreen()});
+    }
+  };
+  play.Play(600);
+  EXPECT_TRUE(play.errorScreens.empty());
+  EXPECT_GE(beside, 0) << "the hero walked to the villager";
+  ASSERT_GE(opened, 0);
+  EXPECT_EQ(shownText, demo::VillagerMessage());
+  ASSERT_EQ(pictures.size(), 2u);
+  for (const Picture& p : pictures) {
+    ASSERT_EQ(p.window.size(), 640u * 480u);
+    EXPECT_EQ(Differences(p.window, p.back), 0u);
+  }
+  EXPECT_NE(pictures[0].back, pictures[1].back);
 }
 
 }  // namespace

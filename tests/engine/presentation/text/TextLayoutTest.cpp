@@ -90,6 +90,21 @@ TEST_F(TextLayoutTest, LetterSqueezeOfTheGameTakesHalfPerByte) {
   EXPECT_EQ(Measured("ab").lineWidths, Table{26});  // 12 - (-3 / 2 = -1)
 }
 
+TEST_F(TextLayoutTest, TheFaceCodeTakesTheFontsOfItsFaceUpToTheLast) {
+  // Tables by face x 2 + edge: the faces past the last are the last.
+  Measured("a" + SmallCode(kCodeFontFace, 2) + "b" + SmallCode(kCodeFontFace, 9) + "c");
+  const auto& tables = TextResourcesHub.fontTables;
+  EXPECT_NE(tables[0][24], 0) << "the first face before the code";
+  EXPECT_EQ(tables[2][24], 0);
+  EXPECT_NE(tables[4][24], 0) << "face 2";
+  EXPECT_NE(tables[6][24], 0) << "face 9 is face 3";
+  EXPECT_EQ(tables[8][24], 0);
+  TextResourcesHub.ResetFontCache();
+  Measured("d");
+  EXPECT_NE(tables[0][24], 0) << "the next text starts with the first face again";
+  EXPECT_EQ(tables[4][24], 0);
+}
+
 TEST_F(TextLayoutTest, OnTheSmallGridSizesDoubleOnTheScreenAndStayInGamePixelsInTheTables) {
   TileUnit = 16;
   RootRunner.messageFontSize = 20;
