@@ -9,8 +9,10 @@
 //
 // Every case runs in a fresh process (this program again, with --run), so
 // that its peak resident memory is its own. Each row shows the input size N,
-// the time, the peak resident memory above the process's start, and the
-// bound the case keeps; the program fails when a case passes its bound.
+// the time (wall, and CPU since a shared machine stretches the wall time; the
+// bound is on wall time), the peak resident memory above the process's start,
+// and the bound the case keeps; the program fails when a case passes its
+// bound.
 //
 // Usage: hostile_input_resources [case...]   (no case: every case)
 // Each case runs three times (the fastest time and the largest peak count);
@@ -441,11 +443,13 @@ void MakeInput(const std::string& name, const TestDirectory& dir) {
   }
 }
 
-double Now() {
+double Clock(clockid_t clock) {
   timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
+  clock_gettime(clock, &t);
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
+double Now() { return Clock(CLOCK_MONOTONIC); }
+double CpuNow() { return Clock(CLOCK_PROCESS_CPUTIME_ID); }
 
 int64_t StatusField(const char* field) {
   std::ifstream status("/proc/self/status");
@@ -457,7 +461,7 @@ int64_t StatusField(const char* field) {
   return -1;
 }
 
-// In the child: reads the input once and writes "n seconds peak loaded".
+// In the child: reads the input once and writes "n seconds cpu peak loaded".
 int RunCase(const Case& c) {
   SetMessageBoxHook([](const char*, const char*) {});
   SetExitProgramHook([](int code) { std::_Exit(100 + code); });
@@ -465,15 +469,17 @@ int RunCase(const Case& c) {
   const double n = static_cast<double>(in.tellg());
   const int64_t before = StatusField("VmRSS:");
   const double start = Now();
+  const double cpuStart = CpuNow();
   const bool loaded = c.read();
   const double seconds = Now() - start;
+  const double cpu = CpuNow() - cpuStart;
   const double peak = static_cast<double>(StatusField("VmHWM:") - before);
-  std::printf("%.0f %.9f %.0f %d\n", n, seconds, peak, loaded ? 1 : 0);
+  std::printf("%.0f %.9f %.9f %.0f %d\n", n, seconds, cpu, peak, loaded ? 1 : 0);
   return 0;
 }
 
 struct Measure {
-  double n = 0, seconds = 1e30, peak = 0;
+  double n = 0, seconds = 1e30, cpu = 1e30, peak = 0;
   bool loaded = false;
   bool ran = false;
 };
@@ -499,14 +505,16 @@ void Measure1(const std::string& self, const std::string& name, const std::strin
   close(pipeEnds[0]);
   int status = 0;
   waitpid(child, &status, 0);
-  double n, seconds, peak;
+  double n, seconds, cpu, peak;
   int loaded;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || std::sscanf(line, "%lf %lf %lf %d", &n, &seconds, &peak, &loaded) != 4) {
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(line, "%lf %lf %lf %lf %d", &n, &seconds, &cpu, &peak, &loaded) != 5) {
     return;
   }
   m.ran = true;
   m.n = n;
   m.seconds = std::min(m.seconds, seconds);
+  m.cpu = std::min(m.cpu, cpu);
   m.peak = std::max(m.peak, peak);
   m.loaded = loaded != 0;
 }
@@ -526,7 +534,8 @@ int main(int argc, char** argv) {
   if (chosen.empty()) {
     for (const Case& c : cases) chosen.push_back(c.name);
   }
-  std::printf("%-23s %8s %8s %9s %7s %8s  %s\n", "case", "N MiB", "ms", "peak MiB", "peak/N", "result", "bound");
+  std::printf("%-23s %8s %8s %8s %9s %7s %8s  %s\n", "case", "N MiB", "ms", "cpu ms", "peak MiB", "peak/N", "result",
+              "bound");
   std::fflush(stdout);
   int failures = 0;
   for (const std::string& name : chosen) {
@@ -553,7 +562,8 @@ int main(int argc, char** argv) {
     const Bound bound = c->bound(m.n);
     const bool ok = m.loaded == c->expectLoaded && m.seconds <= bound.seconds && m.peak <= bound.bytes;
     if (!ok) ++failures;
-    std::printf("%-23s %8.2f %8.1f %9.1f %7.2f %8s  %s%s\n", c->name, m.n / kMiB, m.seconds * 1000, m.peak / kMiB,
+    std::printf("%-23s %8.2f %8.1f %8.1f %9.1f %7.2f %8s  %s%s\n", c->name, m.n / kMiB, m.seconds * 1000,
+                m.cpu * 1000, m.peak / kMiB,
                 m.n > 0 ? m.peak / m.n : 0.0, m.loaded ? "read" : "refused", ok ? "" : "OVER ", bound.stated);
     std::printf("%-23s   (%s; bound %.1f ms, %.1f MiB)\n", "", c->what, bound.seconds * 1000, bound.bytes / kMiB);
     std::fflush(stdout);
