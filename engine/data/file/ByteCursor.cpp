@@ -48,7 +48,7 @@ bool ByteCursor::ReadI32Array(int32_t* out, int64_t count) {
   return ReadBytes(out, count * 4);
 }
 
-bool ByteCursor::ReadString(std::string& text, int32_t maxLength) {
+bool ByteCursor::NextString(std::string_view& text, int32_t maxLength) {
   const int32_t start = position_;
   int32_t length = 0;
   if (!ReadI32(length)) return false;
@@ -58,8 +58,15 @@ bool ByteCursor::ReadString(std::string& text, int32_t maxLength) {
   }
   const char* bytes = reinterpret_cast<const char*>(buffer_.data() + position_);
   const void* nul = std::memchr(bytes, 0, static_cast<size_t>(length));
-  text.assign(bytes, nul ? static_cast<const char*>(nul) : bytes + length);
+  text = std::string_view(bytes, nul ? static_cast<const char*>(nul) - bytes : length);
   position_ += length;
+  return true;
+}
+
+bool ByteCursor::ReadString(std::string& text, int32_t maxLength) {
+  std::string_view view;
+  if (!NextString(view, maxLength)) return false;
+  text.assign(view);
   return true;
 }
 
@@ -122,11 +129,21 @@ bool ByteCursor::ReadI32List(std::vector<int32_t>& list, int32_t maxCount) {
 bool ByteCursor::ReadStringList(std::vector<std::string>& list, int32_t maxLength, int32_t maxCount) {
   int32_t count = 0;
   if (!ReadCount(count, 4, maxCount)) return false;
-  list.clear();
-  std::string text;
+  // Walking the length fields first costs little: a list whose count lies
+  // fails before anything is allocated for it, and a whole one is built at
+  // its size, not grown (a million names would move and fault their way
+  // through every doubling).
+  const int32_t first = position_;
+  std::string_view text;
   for (int32_t i = 0; i < count; ++i) {
-    if (!ReadString(text, maxLength)) return false;
-    list.push_back(std::move(text));
+    if (!NextString(text, maxLength)) return false;
+  }
+  position_ = first;
+  list.clear();
+  list.reserve(static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) {
+    NextString(text, maxLength);
+    list.emplace_back(text);
   }
   return true;
 }

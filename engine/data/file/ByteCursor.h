@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class ByteCursor {
@@ -63,9 +64,8 @@ class ByteCursor {
 
   // List fields: an int32 count, tested as ReadCount does against maxCount,
   // then count entries (strings with length fields up to maxLength). These
-  // make the list exactly count entries long. Lists of strings and other
-  // entries grow as entries are read, so a damaged field has built no more
-  // than it held.
+  // make the list exactly count entries long; a damaged field leaves it as
+  // it was (a string list checks every entry before it allocates any).
   bool ReadByteList(std::vector<uint8_t>& list, int32_t maxCount = kNoLimit);
   bool ReadI32List(std::vector<int32_t>& list, int32_t maxCount = kNoLimit);
   bool ReadStringList(std::vector<std::string>& list, int32_t maxLength = kNoLimit, int32_t maxCount = kNoLimit);
@@ -93,6 +93,8 @@ class ByteCursor {
   bool overrun_ = false;
 
  private:
+  // A string field as ReadString reads it, as a view into the buffer.
+  bool NextString(std::string_view& text, int32_t maxLength);
   // Reads a count and makes the list at least (prefix) or exactly that long.
   template <typename T>
   int32_t SizeList(std::vector<T>& list, int64_t minEntryBytes, int32_t maxCount, bool prefix);

@@ -133,6 +133,25 @@ TEST(ByteCursorTest, ListReadsRefuseCountsAndLengthsOverTheirLimits) {
   EXPECT_EQ(negative.ReadByteListPrefix(bytesList), -1);
 }
 
+TEST(ByteCursorTest, AStringListWhoseCountLiesAllocatesNothing) {
+  // 1000 names stated and 4000 bytes to hold them, but the second name's
+  // length passes the end.
+  ByteWriter lying;
+  lying.I32(1000).Text("a").I32(5000);
+  const size_t lengthAt = lying.Bytes().size() - 4;
+  lying.Raw(std::string(4000, '\0'));
+  for (const std::vector<std::string>& before : {std::vector<std::string>{}, std::vector<std::string>{"x"}}) {
+    std::vector<std::string> names = before;
+    const size_t capacity = names.capacity();
+    FileBuffer in = BufferOf(lying.Bytes());
+    EXPECT_FALSE(in.ReadStringList(names));
+    EXPECT_TRUE(in.Overrun());
+    EXPECT_EQ(in.Position(), static_cast<int32_t>(lengthAt)) << "stops at the field that failed";
+    EXPECT_EQ(names, before);
+    EXPECT_EQ(names.capacity(), capacity);
+  }
+}
+
 TEST(SaveBufferTest, WritesWhatItReadsBackAndNeverPassesTheBodyLimit) {
   SaveBuffer save;
   save.WriteU8(0xFE);
