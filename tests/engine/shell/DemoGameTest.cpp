@@ -9,6 +9,7 @@
 #include "engine/map/MapScene.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
+#include "tests/engine/shell/VillagerApproach.h"
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
@@ -81,8 +82,7 @@ TEST_F(DemoGameTest, TheHeroWalksUpToTheVillagerWhoTurnsAndSpeaksOnTheDecideKey)
   // Once the greeting has closed: to the tile left of the villager, right
   // against him, the decide key; the decide key again closes the message,
   // and the hero walks down.
-  int64_t beside = -1;
-  int64_t opened = -1;
+  VillagerApproach approach;
   int64_t closed = -1;
   int32_t heroXBeside = -1;
   int32_t heroYBeside = -1;
@@ -93,29 +93,14 @@ TEST_F(DemoGameTest, TheHeroWalksUpToTheVillagerWhoTurnsAndSpeaksOnTheDecideKey)
   bool closedAndEnded = false;
   std::string musicAfterTalk;
   play.onFrame = [&](int64_t frame) {
-    if (frame < 2 || (beside < 0 && RootInterpreter.IsRunning())) return;
+    const auto arrived = [&] {
+      heroXBeside = PlayerHero.preciseX;
+      heroYBeside = PlayerHero.preciseY;
+      villagerFacingBefore = CurrentMap.FindEvent(demo::kVillagerId)->direction;
+    };
+    if (!approach.Step(play, frame, {}, arrived)) return;
     const MapEventState& villager = *CurrentMap.FindEvent(demo::kVillagerId);
-    if (beside < 0) {
-      if (HeroStandsOn(demo::kVillagerX - 1, demo::kVillagerY) && !PlayerHero.IsMoving()) {
-        beside = frame;
-        heroXBeside = PlayerHero.preciseX;
-        heroYBeside = PlayerHero.preciseY;
-        villagerFacingBefore = villager.direction;
-      } else {
-        play.HoldNow(ArrowTowardTile(demo::kVillagerX - 1, demo::kVillagerY));
-        return;
-      }
-    }
-    if (opened < 0) {
-      if (SystemStateHub.windowOpen) {
-        opened = frame;
-        play.HoldNow({});
-        return;
-      }
-      const int64_t since = frame - beside;
-      play.HoldNow(since < 2 ? std::vector<int>{kKeyRight} : since % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{});
-      return;
-    }
+    const int64_t opened = approach.opened;
     if (frame == opened + 20) {
       villagerFacingWhileSpeaking = villager.direction;
       runningWhileOpen = RootInterpreter.IsRunning() && SystemStateHub.windowOpen;
@@ -133,7 +118,7 @@ TEST_F(DemoGameTest, TheHeroWalksUpToTheVillagerWhoTurnsAndSpeaksOnTheDecideKey)
   };
   play.Play(600);
   EXPECT_TRUE(play.errorScreens.empty());
-  ASSERT_GE(opened, 0);
+  ASSERT_GE(approach.opened, 0);
   // He blocks the hero one tile to his left.
   EXPECT_EQ(heroXBeside, 2 * (demo::kVillagerX - 1));
   EXPECT_EQ(heroYBeside, 2 * demo::kVillagerY);

@@ -17,6 +17,7 @@
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/host/screen/Presenter.h"
 #include "runtime/softrender/MemImg.h"
+#include "tests/engine/shell/VillagerApproach.h"
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
@@ -94,37 +95,21 @@ TEST(XvfbPlay, TheHeroWalksToTheVillagerWhoSpeaksAndTheWindowShowsItAsTheBackScr
   // Pictures: a frame of the walk and a frame of his message.
   int32_t startX = -1;
   int32_t startY = -1;
-  int64_t beside = -1;
-  int64_t opened = -1;
+  VillagerApproach approach;
   std::string shownText;
   std::vector<Picture> pictures;
   play.onFrame = [&](int64_t frame) {
-    if (frame < 2 || (beside < 0 && RootInterpreter.IsRunning())) return;
-    if (startX < 0) {
-      startX = PlayerHero.preciseX;
-      startY = PlayerHero.preciseY;
-    }
-    if (beside < 0) {
-      if (HeroStandsOn(demo::kVillagerX - 1, demo::kVillagerY) && !PlayerHero.IsMoving()) {
-        beside = frame;
-      } else {
-        if (pictures.empty() && PlayerHero.preciseX + PlayerHero.preciseY != startX + startY) {
-          pictures.push_back({X11WindowPixels(640, 480), BackScreen()});
-        }
-        play.HoldNow(ArrowTowardTile(demo::kVillagerX - 1, demo::kVillagerY));
-        return;
+    const auto walking = [&] {
+      if (startX < 0) {
+        startX = PlayerHero.preciseX;
+        startY = PlayerHero.preciseY;
       }
-    }
-    if (opened < 0) {
-      if (SystemStateHub.windowOpen) {
-        opened = frame;
-        play.HoldNow({});
-        return;
+      if (pictures.empty() && PlayerHero.preciseX + PlayerHero.preciseY != startX + startY) {
+        pictures.push_back({X11WindowPixels(640, 480), BackScreen()});
       }
-      const int64_t since = frame - beside;
-      play.HoldNow(since < 2 ? std::vector<int>{kKeyRight} : since % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{});
-      return;
-    }
+    };
+    if (!approach.Step(play, frame, walking)) return;
+    const int64_t opened = approach.opened;
     if (frame == opened + 20) {
       shownText = SystemStateHub.lastMessageText;
       pictures.push_back({X11WindowPixels(640, 480), BackScreen()});
@@ -132,8 +117,8 @@ TEST(XvfbPlay, TheHeroWalksToTheVillagerWhoSpeaksAndTheWindowShowsItAsTheBackScr
   };
   play.Play(600);
   EXPECT_TRUE(play.errorScreens.empty());
-  EXPECT_GE(beside, 0) << "the hero walked to the villager";
-  ASSERT_GE(opened, 0);
+  EXPECT_GE(approach.beside, 0) << "the hero walked to the villager";
+  ASSERT_GE(approach.opened, 0);
   EXPECT_EQ(shownText, demo::VillagerMessage());
   ASSERT_EQ(pictures.size(), 2u);
   for (const Picture& p : pictures) {
