@@ -26,6 +26,9 @@ bool EventInterpreter::DispatchCommands() {
   EventCommandList* list = CommandList();
   if (!list) return EndEventProcessing();
   const int32_t count = static_cast<int32_t>(list->size());
+  // The lines are read from the list's arrays directly. A handler called
+  // below may change the list, so they are taken again after each one.
+  EventCommandList::Arrays lines = list->Raw();
   --line;
   for (;;) {
     if (commandsThisFrame >= frameBudget) return true;
@@ -34,17 +37,17 @@ bool EventInterpreter::DispatchCommands() {
     if (static_cast<uint32_t>(line) >= static_cast<uint32_t>(count)) return EndEventProcessing();
     PublishErrorLocation(mapEventId, commonEventNumber, line);
     const size_t at = static_cast<size_t>(line);
-    const int32_t code = list->Code(at);
+    const int32_t code = lines.Code(at);
     switch (code) {
       case 210000: case 210001: case 210002: case 210010: case 210011: case 210012:
       case 210020: case 210021: case 210022: case 210030: case 210031: case 210032: {
-        const std::span<const PreparedOperand> operands = list->Operands(at);
+        const std::span<const PreparedOperand> operands = lines.Operands(at);
         if (operands.size() != 3) break;  // never prepared: no operands to run on
         int32_t* r0 = OperandCell(operands[0]);
         int32_t* r1 = OperandCell(operands[1]);
         int32_t* r2 = OperandCell(operands[2]);
         if (!r0 || !r1 || !r2) {
-          VariableOperationPlain((*list)[at]);  // a cell went away: the plain form still holds
+          VariableOperationPlain(lines.Arguments(at));  // a cell went away: the plain form still holds
           break;
         }
         const int32_t r = FastCalc(code % 10, *r1, *r2);
@@ -54,11 +57,12 @@ bool EventInterpreter::DispatchCommands() {
           case 2: *r0 = WrappingSub(*r0, r); break;
           default: *r0 = WrappingMul(*r0, r); break;
         }
-        break;
+        ++commandsThisFrame;
+        continue;
       }
-      case 111: DoNumberBranch(); break;
+      case 111: DoNumberBranch(*list); break;
       case 112: DoStringBranch(); break;
-      case 121: DoVariableOperation(); break;
+      case 121: DoVariableOperation(*list); break;
       case 122: return DoStringOperation();
       case 123: return DoKeyInput();
       case 124: DoVariableOperationPlus(); break;
@@ -72,23 +76,26 @@ bool EventInterpreter::DispatchCommands() {
       case 141: DoSpeech(); break;
       case 250: DoDatabaseOperation(); break;
       case 401: case 402: case 420: case 421: DoCase(); break;
-      case 498: DoLoopEnd(); break;
-      case 499: DoBranchEnd(); break;
+      case 498: DoLoopEnd(*list); break;
+      case 499: DoBranchEnd(*list); break;
       case 498000: {
-        const std::span<const int32_t> flow = list->FlowData(at);
+        const std::span<const int32_t> flow = lines.FlowData(at);
         if (flow.size() >= 2 && IsJumpTarget(flow[1], count)) line = flow[1];
-        break;
+        ++commandsThisFrame;
+        continue;
       }
       case 498001: {
-        const std::span<const int32_t> flow = list->FlowData(at);
-        if (flow.size() < 2 || !IsJumpTarget(flow[1], count) || loopStack.empty()) break;
-        if (loopStack.back().remaining <= 0) {
-          loopStack.pop_back();
-        } else {
-          --loopStack.back().remaining;
-          line = flow[1];
+        const std::span<const int32_t> flow = lines.FlowData(at);
+        if (flow.size() >= 2 && IsJumpTarget(flow[1], count) && !loopStack.empty()) {
+          if (loopStack.back().remaining <= 0) {
+            loopStack.pop_back();
+          } else {
+            --loopStack.back().remaining;
+            line = flow[1];
+          }
         }
-        break;
+        ++commandsThisFrame;
+        continue;
       }
       case EventCommand::kEndCode:
         return EndEventProcessing();
@@ -130,6 +137,7 @@ bool EventInterpreter::DispatchCommands() {
       default:
         break;
     }
+    lines = list->Raw();
     ++commandsThisFrame;
   }
 }

@@ -149,18 +149,19 @@ class EventInterpreter {
   void SetVariableString(int64_t id, const std::string& text);
   CharacterReference ResolveCharacter(int32_t argument);
 
-  // Command handlers.
-  bool DoNumberBranch();
+  // Command handlers. Those that run in the loop of calculations take the
+  // list that the dispatch reads rather than look it up again.
+  bool DoNumberBranch(const EventCommandList& list);
   bool DoStringBranch();
   bool DoCase();
-  bool DoBranchEnd();
+  bool DoBranchEnd(const EventCommandList& list);
   bool DoLoop();
   bool DoLoopCount();
   bool DoBreakLoop();
   bool DoLoopAgain();
-  bool DoLoopEnd();
+  bool DoLoopEnd(const EventCommandList& list);
   bool DoJumpToLabel();
-  bool DoVariableOperation();
+  bool DoVariableOperation(const EventCommandList& list);
   bool DoDatabaseOperation();
   bool ShowMessage();
   bool ShowChoices();
@@ -220,11 +221,11 @@ class EventInterpreter {
   void BreakLoop();
   void LoopBack();
   void RunTextEntryStep(int state);
-  void VariableOperationPlain(const EventCommand& command);
-  bool VariableOperationPrepared(const EventCommand& command);
+  void VariableOperationPlain(std::span<const int32_t> arguments);
+  bool VariableOperationPrepared(std::span<const int32_t> flow, std::span<const PreparedOperand> operands);
   bool DatabaseOperationPrepared(const EventCommand& command);
   void DatabaseOperationPlain(const EventCommand& command);
-  bool NumberBranchPrepared(const EventCommand& command);
+  bool NumberBranchPrepared(const EventCommandList& list, size_t at);
   // Passes the command's arguments (from argument 3 on) into common event
   // n's self variables, then runs n as a child.
   void CallCommonEvent(const EventCommand& command, int32_t n);

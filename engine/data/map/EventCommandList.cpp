@@ -11,18 +11,6 @@ EventCommandList::EventCommandList(const std::vector<CommandRecord>& records) {
   for (const CommandRecord& record : records) push_back(record);
 }
 
-EventCommand EventCommandList::operator[](size_t line) const {
-  const Line& l = lines_[line];
-  EventCommand command;
-  command.arguments = {integers_.data() + l.firstInteger, l.integerCount};
-  command.indent = l.indent;
-  if (l.stringCount) command.strings = {text_.data(), stringStarts_.data() + l.firstString, l.stringCount};
-  if (l.route >= 0) command.routes = {routes_.data() + l.route, 1};
-  command.flowData = FlowData(line);
-  command.operands = Operands(line);
-  return command;
-}
-
 void EventCommandList::Insert(size_t at, const CommandRecord& record) {
   // The new line's contents go at the ends of the arrays: lines refer to
   // them by offset, in any order.

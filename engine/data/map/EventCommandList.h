@@ -34,29 +34,26 @@ class EventCommandList {
 
   size_t size() const { return lines_.size(); }
   bool empty() const { return lines_.empty(); }
+  // Inline, so that a caller that reads one part of the view reads only
+  // that part.
   EventCommand operator[](size_t line) const;
   EventCommand front() const { return (*this)[0]; }
   EventCommand back() const { return (*this)[size() - 1]; }
 
-  int32_t Code(size_t line) const {
-    const Line& l = lines_[line];
-    return l.integerCount ? integers_[static_cast<size_t>(l.firstInteger)] : 0;
-  }
+  // The list's arrays as they stand, for a loop that reads line after line
+  // without going through the list each time. Valid until the list changes.
+  class Arrays;
+  Arrays Raw() const;
+
+  int32_t Code(size_t line) const;
+  std::span<const int32_t> Arguments(size_t line) const;
   uint8_t Indent(size_t line) const { return lines_[line].indent; }
   std::span<int32_t> MutableArguments(size_t line) {
     const Line& l = lines_[line];
     return {integers_.data() + l.firstInteger, l.integerCount};
   }
-  std::span<const int32_t> FlowData(size_t line) const {
-    if (prepared_.empty()) return {};
-    const Prepared& p = prepared_[line];
-    return {flow_.data() + p.firstFlow, static_cast<size_t>(p.flowCount)};
-  }
-  std::span<const PreparedOperand> Operands(size_t line) const {
-    if (prepared_.empty()) return {};
-    const Prepared& p = prepared_[line];
-    return {operands_.data() + p.firstOperand, static_cast<size_t>(p.operandCount)};
-  }
+  std::span<const int32_t> FlowData(size_t line) const;
+  std::span<const PreparedOperand> Operands(size_t line) const;
 
   void push_back(const CommandRecord& record) { Insert(size(), record); }
   // Inserts before line min(at, size()).
@@ -138,3 +135,62 @@ class EventCommandList {
   std::vector<int32_t> flow_;
   std::vector<PreparedOperand> operands_;
 };
+
+class EventCommandList::Arrays {
+ public:
+  int32_t Code(size_t line) const {
+    const Line& l = lines_[line];
+    return l.integerCount ? integers_[static_cast<size_t>(l.firstInteger)] : 0;
+  }
+  std::span<const int32_t> Arguments(size_t line) const {
+    const Line& l = lines_[line];
+    return {integers_ + l.firstInteger, l.integerCount};
+  }
+  uint8_t Indent(size_t line) const { return lines_[line].indent; }
+  std::span<const int32_t> FlowData(size_t line) const {
+    if (!prepared_) return {};
+    const Prepared& p = prepared_[line];
+    return {flow_ + p.firstFlow, static_cast<size_t>(p.flowCount)};
+  }
+  std::span<const PreparedOperand> Operands(size_t line) const {
+    if (!prepared_) return {};
+    const Prepared& p = prepared_[line];
+    return {operands_ + p.firstOperand, static_cast<size_t>(p.operandCount)};
+  }
+
+ private:
+  friend class EventCommandList;
+  const Line* lines_ = nullptr;
+  const int32_t* integers_ = nullptr;
+  const Prepared* prepared_ = nullptr;  // null: not prepared
+  const int32_t* flow_ = nullptr;
+  const PreparedOperand* operands_ = nullptr;
+};
+
+inline EventCommandList::Arrays EventCommandList::Raw() const {
+  Arrays a;
+  a.lines_ = lines_.data();
+  a.integers_ = integers_.data();
+  a.prepared_ = prepared_.empty() ? nullptr : prepared_.data();
+  a.flow_ = flow_.data();
+  a.operands_ = operands_.data();
+  return a;
+}
+
+inline int32_t EventCommandList::Code(size_t line) const { return Raw().Code(line); }
+inline std::span<const int32_t> EventCommandList::Arguments(size_t line) const { return Raw().Arguments(line); }
+inline std::span<const int32_t> EventCommandList::FlowData(size_t line) const { return Raw().FlowData(line); }
+inline std::span<const PreparedOperand> EventCommandList::Operands(size_t line) const { return Raw().Operands(line); }
+
+inline EventCommand EventCommandList::operator[](size_t line) const {
+  const Line& l = lines_[line];
+  const Arrays a = Raw();
+  EventCommand command;
+  command.arguments = a.Arguments(line);
+  command.indent = l.indent;
+  if (l.stringCount) command.strings = {text_.data(), stringStarts_.data() + l.firstString, l.stringCount};
+  if (l.route >= 0) command.routes = {routes_.data() + l.route, 1};
+  command.flowData = a.FlowData(line);
+  command.operands = a.Operands(line);
+  return command;
+}

@@ -57,15 +57,17 @@ int32_t EventInterpreter::NumberBranchResult(const EventCommand& command) {
   return 0;
 }
 
-bool EventInterpreter::NumberBranchPrepared(const EventCommand& command) {
-  const std::span<const int32_t> flow = command.flowData;
+bool EventInterpreter::NumberBranchPrepared(const EventCommandList& list, size_t at) {
+  const EventCommandList::Arrays lines = list.Raw();
+  const std::span<const int32_t> flow = lines.FlowData(at);
+  const std::span<const PreparedOperand> operands = lines.Operands(at);
   const int32_t n = flow[1];
-  const int32_t count = static_cast<int32_t>(CommandList()->size());
+  const int32_t count = static_cast<int32_t>(list.size());
   int32_t result = 0;
   int32_t* cells[6];
   bool resolved = true;
   for (int32_t i = 0; i < 2 * n && resolved; ++i) {
-    cells[i] = OperandCell(command.operands[static_cast<size_t>(i)]);
+    cells[i] = OperandCell(operands[static_cast<size_t>(i)]);
     resolved = cells[i] != nullptr;
   }
   if (resolved) {
@@ -78,21 +80,23 @@ bool EventInterpreter::NumberBranchPrepared(const EventCommand& command) {
   } else {
     // A cell went away: the plain reads decide, the prepared jumps still
     // hold (the cases after the bodies jump to the branch end).
-    result = NumberBranchResult(command);
+    result = NumberBranchResult(list[at]);
   }
   const int32_t target = result > 0 ? flow[static_cast<size_t>(4 + result)] : flow[8];
   if (!IsJumpTarget(target, count)) return false;
-  branchResults[command.indent] = kTakenCase;
+  branchResults[lines.Indent(at)] = kTakenCase;
   line = target;
   return true;
 }
 
-bool EventInterpreter::DoNumberBranch() {
-  const EventCommand command = Current();
-  if (command.flowData.size() == 9 && command.flowData[1] >= 0 && command.flowData[1] <= 3 &&
-      command.operands.size() == static_cast<size_t>(2 * command.flowData[1]) && NumberBranchPrepared(command)) {
+bool EventInterpreter::DoNumberBranch(const EventCommandList& list) {
+  const size_t at = static_cast<size_t>(line);
+  const std::span<const int32_t> flow = list.FlowData(at);
+  if (flow.size() == 9 && flow[1] >= 0 && flow[1] <= 3 &&
+      list.Operands(at).size() == static_cast<size_t>(2 * flow[1]) && NumberBranchPrepared(list, at)) {
     return true;
   }
+  const EventCommand command = list[at];
   branchResults[command.indent] = NumberBranchResult(command);
   return true;
 }
@@ -136,8 +140,8 @@ bool EventInterpreter::DoCase() {
   return SkipToSameIndent();
 }
 
-bool EventInterpreter::DoBranchEnd() {
-  branchResults[Current().indent] = kTakenCase;
+bool EventInterpreter::DoBranchEnd(const EventCommandList& list) {
+  branchResults[list.Indent(static_cast<size_t>(line))] = kTakenCase;
   return true;
 }
 
@@ -201,13 +205,12 @@ bool EventInterpreter::DoLoopAgain() {
   return true;
 }
 
-bool EventInterpreter::DoLoopEnd() {
+bool EventInterpreter::DoLoopEnd(const EventCommandList& list) {
   if (loopStack.empty()) return true;
   if (loopStack.back().remaining <= 0) {
     loopStack.pop_back();
     return true;
   }
-  const EventCommandList& list = *CommandList();
   const uint8_t indent = list.Indent(static_cast<size_t>(line));
   --loopStack.back().remaining;
   while (line > 0) {

@@ -24,8 +24,8 @@ constexpr int32_t kDatabaseMarker = 1100000000;
 // for billions of accesses.
 constexpr int32_t kMaxRangeCount = 100000;
 
-int32_t Argument(const EventCommand& command, size_t index) {
-  return index < command.arguments.size() ? command.arguments[index] : 0;
+int32_t Argument(std::span<const int32_t> arguments, size_t index) {
+  return index < arguments.size() ? arguments[index] : 0;
 }
 
 bool IsIntegerId(int64_t id) { return !IsVariableIdInRange(id) || IsIntegerVariableId(static_cast<int32_t>(id)); }
@@ -108,25 +108,28 @@ bool RealAssign(int32_t assign, int32_t x, double r, int32_t& out) {
 
 }  // namespace
 
-bool EventInterpreter::DoVariableOperation() {
-  const EventCommand command = Current();
-  if (command.flowData.size() == 8 && (command.flowData[0] == 1 || command.flowData[0] == 2) &&
-      command.operands.size() == 3 && VariableOperationPrepared(command)) {
+bool EventInterpreter::DoVariableOperation(const EventCommandList& list) {
+  const size_t at = static_cast<size_t>(line);
+  const std::span<const int32_t> flow = list.FlowData(at);
+  const std::span<const PreparedOperand> operands = list.Operands(at);
+  if (flow.size() == 8 && (flow[0] == 1 || flow[0] == 2) && operands.size() == 3 &&
+      VariableOperationPrepared(flow, operands)) {
     return true;
   }
-  VariableOperationPlain(command);
+  VariableOperationPlain(list.Arguments(at));
   return true;
 }
 
-bool EventInterpreter::VariableOperationPrepared(const EventCommand& command) {
-  int32_t* x = OperandCell(command.operands[0]);
-  int32_t* a = OperandCell(command.operands[1]);
-  int32_t* b = OperandCell(command.operands[2]);
+bool EventInterpreter::VariableOperationPrepared(std::span<const int32_t> flow,
+                                                 std::span<const PreparedOperand> operands) {
+  int32_t* x = OperandCell(operands[0]);
+  int32_t* a = OperandCell(operands[1]);
+  int32_t* b = OperandCell(operands[2]);
   if (!x || !a || !b) return false;
-  const int32_t assign = command.flowData[1];
-  const int32_t calc = command.flowData[2];
+  const int32_t assign = flow[1];
+  const int32_t calc = flow[2];
   int32_t r = *a;
-  if (command.flowData[0] == 1) {
+  if (flow[0] == 1) {
     switch (calc) {
       case 0: r = WrappingAdd(*a, *b); break;
       case 1: r = WrappingSub(*a, *b); break;
@@ -147,19 +150,19 @@ bool EventInterpreter::VariableOperationPrepared(const EventCommand& command) {
   return true;
 }
 
-void EventInterpreter::VariableOperationPlain(const EventCommand& command) {
-  const int32_t target = Argument(command, 1);
-  const int32_t argA = Argument(command, 2);
-  const int32_t argB = Argument(command, 3);
-  const int32_t flags = Argument(command, 4);
+void EventInterpreter::VariableOperationPlain(std::span<const int32_t> arguments) {
+  const int32_t target = Argument(arguments, 1);
+  const int32_t argA = Argument(arguments, 2);
+  const int32_t argB = Argument(arguments, 3);
+  const int32_t flags = Argument(arguments, 4);
   const int32_t assign = (flags >> 8) & 15;
   const int32_t calc = (flags >> 12) & 15;
   const bool marker = target == kDatabaseMarker;
-  const int32_t last = (flags & 0x10000) ? std::clamp(Argument(command, 5), 0, kMaxRangeCount) : 0;
+  const int32_t last = (flags & 0x10000) ? std::clamp(Argument(arguments, 5), 0, kMaxRangeCount) : 0;
   auto cellId = [&]() {
-    const int32_t type = GetArgValue(Argument(command, 5));
-    const int32_t data = GetArgValue(Argument(command, 6));
-    const int32_t item = GetArgValue(Argument(command, 7));
+    const int32_t type = GetArgValue(Argument(arguments, 5));
+    const int32_t data = GetArgValue(Argument(arguments, 6));
+    const int32_t item = GetArgValue(Argument(arguments, 7));
     return int64_t{kDatabaseMarker} + int64_t{type} * 1000000 + int64_t{data} * 100 + item;
   };
   // An operand's value: an integer ID's value, or a text's leading number.
