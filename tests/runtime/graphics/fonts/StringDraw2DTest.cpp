@@ -99,15 +99,22 @@ TEST_F(StringDraw2DTest, AntialiasedTextGoesThroughTheTextImageEvenInACopy) {
 
   const uint32_t white = PackColor(255, 255, 255);
   const uint32_t black = PackColor(0, 0, 0);
+  // Stale pixels in the text image, as a used store holds them.
+  std::memset(textImage.Get()->pixels, 0xBE, static_cast<size_t>(textImage.Get()->store->pitch) * 480);
   SetBlendMode(0, 0);
   ASSERT_EQ(DrawTextLineWithFont(30, 40, "\x93\xFA\x96\x7B", white, font, black, 0), 0);
   int size[2] = {0, 0};
-  RenderString(0, 0, 0, 0, 1.0, 1.0, "\x93\xFA\x96\x7B", 0, 0, nullptr, nullptr, 1, font, -1, 0, size);
-  // What the text image holds, drawn with its alpha over black.
+  IntRect ink = {};
+  RenderString(0, 0, 0, 0, 1.0, 1.0, "\x93\xFA\x96\x7B", 0, 0, nullptr, nullptr, 1, font, -1, 0, size, &ink);
+  ASSERT_LT(ink.left, ink.right);
+  ASSERT_LE(ink.right - ink.left, size[0]);
+  // What the text image holds, drawn with its alpha over black. Under a plain
+  // copy only the glyphs' boxes are filled and drawn: the rest of the text
+  // image holds whatever it held before and the screen there stays black.
   int inked = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const bool inside = x >= 30 && x < 30 + size[0] && y >= 40 && y < 40 + size[1];
+      const bool inside = x >= 30 + ink.left && x < 30 + ink.right && y >= 40 + ink.top && y < 40 + ink.bottom;
       const uint32_t pixel = BackPixel(x, y);
       if (!inside) {
         ASSERT_EQ(pixel, 0u) << x << "," << y;
