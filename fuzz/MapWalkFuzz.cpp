@@ -77,10 +77,9 @@ MoveRoute RandomRoute(FuzzedDataProvider& in) {
   for (uint8_t& option : route.options) option = in.ConsumeIntegral<uint8_t>();
   route.options[MoveRoute::kMovementType] = in.ConsumeIntegralInRange<uint8_t>(0, 4);
   route.options[MoveRoute::kMovementFrequency] = in.ConsumeIntegralInRange<uint8_t>(0, 3);
-  route.steps.resize(in.ConsumeIntegralInRange<size_t>(0, 6));
-  for (MoveRouteStep& step : route.steps) {
-    step.code = in.ConsumeIntegralInRange<uint8_t>(0, 60);
-    step.arguments = {SmallValue(in), SmallValue(in)};
+  for (size_t n = in.ConsumeIntegralInRange<size_t>(0, 6); n > 0; --n) {
+    const uint8_t code = in.ConsumeIntegralInRange<uint8_t>(0, 60);
+    route.steps.push_back({code, {SmallValue(in), SmallValue(in)}, ""});
   }
   return route;
 }

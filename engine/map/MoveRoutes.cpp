@@ -88,9 +88,9 @@ void MapCharacter::RunRoute(MapEventState* touching) {
       }
       return;
     }
-    const MoveRouteStep& step = route.steps[static_cast<size_t>(routeIndex)];
+    const MoveRouteStepView step = route.steps[static_cast<size_t>(routeIndex)];
     const int32_t code = step.code;
-    arguments = step.arguments;
+    arguments.assign(step.arguments.begin(), step.arguments.end());
     for (int32_t& v : arguments) v = RebaseRouteArgument(v, id);
     if (IsMoveCode(code)) {
       RouteMove(code, arguments, touching);

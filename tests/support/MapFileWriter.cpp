@@ -29,7 +29,7 @@ void WriteEvent(ByteWriter& out, const MapEvent& event) {
 void WriteRouteRecord(ByteWriter& out, const MoveRoute& route) {
   for (int option : {1, 2, 3, 0, 4, 5}) out.U8(route.options[static_cast<size_t>(option)]);
   out.I32(static_cast<int32_t>(route.steps.size()));
-  for (const MoveRouteStep& step : route.steps) {
+  for (const MoveRouteStepView step : route.steps) {
     out.U8(step.code).U8(static_cast<uint8_t>(step.arguments.size()));
     for (int32_t argument : step.arguments) out.I32(argument);
     out.U8(static_cast<uint8_t>(step.text.size() + 1)).Raw(step.text).U8(0);

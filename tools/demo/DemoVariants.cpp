@@ -121,7 +121,7 @@ constexpr uint8_t kJumpStep = 21;
 bool HasJump(const EventCommandList& list) {
   for (const EventCommand command : list) {
     for (const MoveRoute& route : command.routes) {
-      for (const MoveRouteStep& step : route.steps) {
+      for (const MoveRouteStepView step : route.steps) {
         if (step.code == kJumpStep) return true;
       }
     }
@@ -137,10 +137,14 @@ void HalveJumps(EventCommandList& list) {
   for (const EventCommand command : list) {
     CommandRecord record(command);
     for (MoveRoute& route : record.routes) {
-      for (MoveRouteStep& step : route.steps) {
-        if (step.code != kJumpStep) continue;
-        for (int32_t& offset : step.arguments) offset /= 2;
+      MoveRouteSteps steps;
+      for (MoveRouteStep step : route.steps) {
+        if (step.code == kJumpStep) {
+          for (int32_t& offset : step.arguments) offset /= 2;
+        }
+        steps.push_back(step);
       }
+      route.steps = std::move(steps);
     }
     halved.push_back(record);
   }

@@ -270,7 +270,10 @@ std::string ElderMessage() {
 }
 
 std::string ElderLedgerMessage() {
-  return "@" + std::to_string(kElderId) +
+  // Built in steps: GCC 12 warns falsely (-Wrestrict) on "@" + to_string(...) + "...".
+  std::string text = "@";
+  text += std::to_string(kElderId);
+  return text +
          "\n"
          "\\c[4]\\udb[0:0:0]\\c[0]の村には\\udb[0:0:1]人が住んでおる。\n"
          "そなたと話すのは\\cdb[0:0:0]度目じゃな。蔵の米俵は\n"

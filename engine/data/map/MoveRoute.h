@@ -5,18 +5,111 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/data/file/ByteCursor.h"
 #include "engine/data/file/SaveBuffer.h"
 
+// A step held on its own, as code builds one.
 struct MoveRouteStep {
   uint8_t code = 0;
   std::vector<int32_t> arguments;
   std::string text;
 
   bool operator==(const MoveRouteStep&) const = default;
+};
+
+// A step as its route holds it: views into the route's arrays, valid until
+// the route changes.
+struct MoveRouteStepView {
+  uint8_t code = 0;
+  std::span<const int32_t> arguments;
+  std::string_view text;
+
+  operator MoveRouteStep() const {  // NOLINT: a view gives its step on its own where one is wanted
+    return {code, std::vector<int32_t>(arguments.begin(), arguments.end()), std::string(text)};
+  }
+};
+
+// The steps of a route in one block: a few bytes per step beside its
+// arguments and text, so that a file of short steps costs a small multiple
+// of its size. A step keeps at most 255 arguments and 255 bytes of text,
+// the text up to its first NUL (more than the record can carry).
+class MoveRouteSteps {
+ public:
+  MoveRouteSteps() = default;
+  MoveRouteSteps(std::initializer_list<MoveRouteStep> steps) { assign(steps.begin(), steps.end()); }
+  MoveRouteSteps& operator=(std::initializer_list<MoveRouteStep> steps) {
+    assign(steps.begin(), steps.end());
+    return *this;
+  }
+  MoveRouteSteps& operator=(const std::vector<MoveRouteStep>& steps) {
+    assign(steps.begin(), steps.end());
+    return *this;
+  }
+
+  size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+  MoveRouteStepView operator[](size_t i) const {
+    const Entry& e = entries_[i];
+    const int32_t* first = words_.data() + e.first;
+    return {e.code, {first, e.argumentCount}, {reinterpret_cast<const char*>(first + e.argumentCount), e.textLength}};
+  }
+  void push_back(const MoveRouteStep& step) { Add(step.code, step.arguments, step.text); }
+  void Add(uint8_t code, std::span<const int32_t> arguments, std::string_view text);
+  void clear() {
+    entries_.clear();
+    words_.clear();
+  }
+  // Room for this many more steps, of this many words in all (TextWords).
+  void Reserve(size_t steps, size_t words);
+
+  class Iterator {
+   public:
+    Iterator(const MoveRouteSteps* steps, size_t i) : steps_(steps), i_(i) {}
+    MoveRouteStepView operator*() const { return (*steps_)[i_]; }
+    Iterator& operator++() {
+      ++i_;
+      return *this;
+    }
+    bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+   private:
+    const MoveRouteSteps* steps_;
+    size_t i_;
+  };
+  Iterator begin() const { return {this, 0}; }
+  Iterator end() const { return {this, size()}; }
+
+  // Words a step's text takes.
+  static constexpr size_t TextWords(size_t textBytes) { return (textBytes + 3) / 4; }
+
+  bool operator==(const MoveRouteSteps&) const = default;
+
+ private:
+  // The step's words (its arguments, then its text packed four bytes a
+  // word, NUL padded) start at first.
+  struct Entry {
+    uint32_t first = 0;
+    uint8_t code = 0;
+    uint8_t argumentCount = 0;
+    uint8_t textLength = 0;
+
+    bool operator==(const Entry&) const = default;
+  };
+
+  template <typename It>
+  void assign(It first, It last) {
+    clear();
+    for (; first != last; ++first) push_back(*first);
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<int32_t> words_;
 };
 
 struct MoveRoute {
@@ -31,7 +124,7 @@ struct MoveRoute {
   static constexpr int32_t kMaxSteps = 65536;
 
   std::array<uint8_t, 6> options{0, 3, 3, 3, 3, 2};
-  std::vector<MoveRouteStep> steps;
+  MoveRouteSteps steps;
 
   // Bits of the option-bits byte, each 0 or 1.
   int FlagBit0() const { return FlagBit(0); }  // first animation option

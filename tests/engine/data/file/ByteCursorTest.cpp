@@ -232,9 +232,42 @@ TEST(MoveRouteTest, KeepsOnlyWhatTheRecordCanCarry) {
   MoveRoute back;
   ASSERT_TRUE(back.Read(save));
   ASSERT_EQ(back.steps.size(), 1u);
-  EXPECT_EQ(back.steps[0].arguments, std::vector<int32_t>(255, 9));
-  EXPECT_EQ(back.steps[0].text, std::string(253, 'a'));
+  const MoveRouteStep kept = back.steps[0];
+  EXPECT_EQ(kept.arguments, std::vector<int32_t>(255, 9));
+  EXPECT_EQ(kept.text, std::string(253, 'a'));
   EXPECT_EQ(save.Position(), save.Size());
+}
+
+// A route's steps share one block: steps added later (the block moves as it
+// grows) and copies of the route keep every step as it was.
+TEST(MoveRouteTest, StepsKeepTheirArgumentsAndTextWhenTheBlockGrows) {
+  const auto step = [](int i) {
+    return MoveRouteStep{static_cast<uint8_t>(i), std::vector<int32_t>(static_cast<size_t>(i % 7), -i),
+                         std::string(static_cast<size_t>(i % 11), static_cast<char>('a' + i % 26))};
+  };
+  MoveRoute route;
+  route.steps = {{7, {1, 2}, "go"}};
+  const MoveRoute before = route;
+  for (int i = 0; i < 300; ++i) route.steps.push_back(step(i));
+  ASSERT_EQ(route.steps.size(), 301u);
+  EXPECT_EQ(MoveRouteStep(route.steps[0]), (MoveRouteStep{7, {1, 2}, "go"}));
+  for (int i = 0; i < 300; ++i) EXPECT_EQ(MoveRouteStep(route.steps[static_cast<size_t>(i) + 1]), step(i)) << i;
+  EXPECT_EQ(before.steps.size(), 1u);
+  EXPECT_EQ(before.steps[0].text, "go");
+
+  // Steps compare by their contents: the same steps built apart match.
+  MoveRoute same;
+  same.steps = {{7, {1, 2}, "go"}};
+  EXPECT_EQ(same, before);
+  same.steps.push_back({7, {}, ""});
+  EXPECT_NE(same, before);
+
+  // A step keeps what a record can carry: 255 arguments, the text up to its
+  // first NUL.
+  MoveRoute cut;
+  cut.steps.push_back({1, std::vector<int32_t>(300, 4), std::string("ab\0cd", 5)});
+  EXPECT_EQ(cut.steps[0].arguments.size(), 255u);
+  EXPECT_EQ(cut.steps[0].text, "ab");
 }
 
 TEST(MoveRouteTest, ADamagedRecordFailsAndLeavesTheOverrunFlag) {
