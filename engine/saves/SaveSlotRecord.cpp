@@ -1,5 +1,7 @@
 #include "engine/saves/SaveSlotRecord.h"
 
+#include <utility>
+
 SaveSlotRecord::SaveSlotRecord() { rootRunner.slotHoldsGame = 0; }
 
 SaveSlotRecord::SaveSlotRecord(const SaveSlotRecord& other)
@@ -25,6 +27,34 @@ SaveSlotRecord& SaveSlotRecord::operator=(const SaveSlotRecord& other) {
   pictures = other.pictures;
   variableDatabase = other.variableDatabase;
   replayLog = other.replayLog;
+  randomState = other.randomState;
+  replayInFile = other.replayInFile;
+  return *this;
+}
+
+SaveSlotRecord::SaveSlotRecord(SaveSlotRecord&& other) noexcept
+    : mapScene(std::move(other.mapScene)),
+      rootRunner(std::move(other.rootRunner)),
+      variables(std::move(other.variables)),
+      hero(std::move(other.hero)),
+      pictures(std::move(other.pictures)),
+      variableDatabase(std::move(other.variableDatabase)),
+      replayLog(std::move(other.replayLog)),
+      randomState(other.randomState),
+      replayInFile(other.replayInFile) {
+  variables.rootRunner = &rootRunner;
+}
+
+SaveSlotRecord& SaveSlotRecord::operator=(SaveSlotRecord&& other) noexcept {
+  if (this == &other) return *this;
+  mapScene = std::move(other.mapScene);
+  rootRunner = std::move(other.rootRunner);
+  variables = std::move(other.variables);
+  variables.rootRunner = &rootRunner;
+  hero = std::move(other.hero);
+  pictures = std::move(other.pictures);
+  variableDatabase = std::move(other.variableDatabase);
+  replayLog = std::move(other.replayLog);
   randomState = other.randomState;
   replayInFile = other.replayInFile;
   return *this;

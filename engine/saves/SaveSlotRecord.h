@@ -37,6 +37,10 @@ class SaveSlotRecord {
   SaveSlotRecord();
   SaveSlotRecord(const SaveSlotRecord& other);
   SaveSlotRecord& operator=(const SaveSlotRecord& other);
+  // A record read into a fresh one moves into the cache: a large save is
+  // not held twice.
+  SaveSlotRecord(SaveSlotRecord&& other) noexcept;
+  SaveSlotRecord& operator=(SaveSlotRecord&& other) noexcept;
 
   // The body parts in file order; the record then holds a saved state
   // (system variable 24 is 1). False when the buffer is full.

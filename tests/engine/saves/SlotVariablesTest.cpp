@@ -90,6 +90,11 @@ TEST_F(SaveTest, ACopiedRecordAnswersFromItsOwnRunnerAfterTheOriginalIsGone) {
     copies.emplace("b", *original);       // copy construction
     std::map<std::string, SaveSlotRecord> whole = copies;
     copies = whole;                       // a map copied whole
+    // Moved, as a record read from a file goes into the cache.
+    auto moved = std::make_unique<SaveSlotRecord>(*original);
+    copies["c"] = std::move(*moved);
+    moved = std::make_unique<SaveSlotRecord>(*original);
+    copies.emplace("d", std::move(*moved));
   }
   for (auto& [name, record] : copies) {
     EXPECT_EQ(record.variables.rootRunner, &record.rootRunner) << name;
