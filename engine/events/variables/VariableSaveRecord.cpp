@@ -3,6 +3,7 @@
 // the reader allocate no more than its own bytes pay for.
 
 #include <algorithm>
+#include <span>
 
 #include "engine/data/CommonEventList.h"
 #include "engine/events/variables/VariableStore.h"
@@ -19,7 +20,7 @@ bool WriteStoreString(SaveBuffer& out, const std::string& text) { return out.Wri
 // Writes a list whose count the record keeps in one byte: the count modulo
 // 256 and exactly that many entries.
 template <typename T, typename WriteEntry>
-bool WriteByteCountedList(SaveBuffer& out, const std::vector<T>& list, WriteEntry write) {
+bool WriteByteCountedList(SaveBuffer& out, std::span<const T> list, WriteEntry write) {
   const uint8_t count = static_cast<uint8_t>(list.size());
   if (!out.WriteU8(count)) return false;
   for (size_t i = 0; i < count; ++i) {
@@ -32,6 +33,32 @@ bool ReadI32Entries(SaveBuffer& in, std::vector<int32_t>& list, int32_t count) {
   if (!in.CountFits(count, 4)) return false;
   list.resize(static_cast<size_t>(count));
   return in.ReadI32Array(list.data(), count);
+}
+
+// One map's events: a first walk checks the slot counts and counts the
+// values, so that the block is made at its size.
+bool ReadEventSelfVariables(SaveBuffer& in, EventSelfVariables& events) {
+  int32_t eventCount = 0;
+  if (!in.ReadCount(eventCount, 1)) return false;
+  const int32_t start = in.Position();
+  size_t values = 0;
+  for (int32_t e = 0; e < eventCount; ++e) {
+    uint8_t slotCount = 0;
+    if (!in.ReadU8(slotCount) || !in.CountFits(slotCount, 4) || !in.Seek(int64_t{in.Position()} + 4 * slotCount)) {
+      return in.Fail();
+    }
+    values += slotCount;
+  }
+  events.Reserve(static_cast<size_t>(eventCount), values);
+  in.Seek(start);
+  int32_t slots[255];
+  for (int32_t e = 0; e < eventCount; ++e) {
+    uint8_t slotCount = 0;
+    in.ReadU8(slotCount);
+    in.ReadI32Array(slots, slotCount);
+    events.Append({slots, slotCount});
+  }
+  return true;
 }
 
 // The common self lists: as long as the stored count, or as the game's
@@ -53,9 +80,9 @@ bool VariableStore::SaveVariables(SaveBuffer& out) const {
   const auto writeString = [&out](const std::string& text) { return WriteStoreString(out, text); };
   bool ok = out.WriteI32(static_cast<int32_t>(EngineRandom(kRandomRead))) &&
             out.WriteI32(static_cast<int32_t>(mapSelfVariables.size()));
-  for (const auto& events : mapSelfVariables) {
+  for (const EventSelfVariables& events : mapSelfVariables) {
     ok = ok && out.WriteI32(static_cast<int32_t>(events.size()));
-    for (const auto& slots : events) ok = ok && WriteByteCountedList(out, slots, writeI32);
+    for (size_t e = 0; e < events.size(); ++e) ok = ok && WriteByteCountedList(out, events[e], writeI32);
   }
   ok = ok && out.WriteI32(static_cast<int32_t>(numberedSets.size()));
   for (const auto& set : numberedSets) {
@@ -65,9 +92,13 @@ bool VariableStore::SaveVariables(SaveBuffer& out) const {
   ok = ok && out.WriteI32(static_cast<int32_t>(stringVariables.size()));
   for (const std::string& text : stringVariables) ok = ok && WriteStoreString(out, text);
   ok = ok && out.WriteI32(static_cast<int32_t>(commonSelfIntegers.size()));
-  for (const auto& slots : commonSelfIntegers) ok = ok && WriteByteCountedList(out, slots, writeI32);
+  for (const auto& slots : commonSelfIntegers) {
+    ok = ok && WriteByteCountedList(out, std::span<const int32_t>(slots), writeI32);
+  }
   ok = ok && out.WriteI32(static_cast<int32_t>(commonSelfStrings.size()));
-  for (const auto& texts : commonSelfStrings) ok = ok && WriteByteCountedList(out, texts, writeString);
+  for (const auto& texts : commonSelfStrings) {
+    ok = ok && WriteByteCountedList(out, std::span<const std::string>(texts), writeString);
+  }
   return ok;
 }
 
@@ -80,16 +111,10 @@ bool VariableStore::LoadVariables(SaveBuffer& in, int32_t saveVersion, bool rest
 
   // Every map takes at least its event count, every event its slot byte.
   int32_t maps = 0;
-  if (!in.ReadCount(maps, 4)) return false;
+  if (!in.ReadCount(maps, 4, kMapIdLimit)) return false;
   mapSelfVariables.assign(static_cast<size_t>(maps), {});
-  for (auto& events : mapSelfVariables) {
-    int32_t eventCount = 0;
-    if (!in.ReadCount(eventCount, 1)) return false;
-    events.resize(static_cast<size_t>(eventCount));
-    for (auto& slots : events) {
-      uint8_t slotCount = 0;
-      if (!in.ReadU8(slotCount) || !ReadI32Entries(in, slots, slotCount)) return false;
-    }
+  for (EventSelfVariables& events : mapSelfVariables) {
+    if (!ReadEventSelfVariables(in, events)) return false;
   }
 
   int32_t sets = 0;
@@ -101,7 +126,7 @@ bool VariableStore::LoadVariables(SaveBuffer& in, int32_t saveVersion, bool rest
   }
 
   int32_t strings = 0;
-  if (!in.ReadCount(strings, lengthBytes)) return false;
+  if (!in.ReadCount(strings, lengthBytes, kStringVariableLimit)) return false;
   stringVariables.assign(static_cast<size_t>(strings), {});
   for (std::string& text : stringVariables) {
     if (!in.ReadTerminatedString(text, lengthBytes)) return false;
@@ -111,7 +136,7 @@ bool VariableStore::LoadVariables(SaveBuffer& in, int32_t saveVersion, bool rest
   // fresh self variables.
   const size_t commons = static_cast<size_t>(CommonEvents.Count());
   int32_t storedIntegers = 0;
-  if (!in.ReadCount(storedIntegers, 1)) return false;
+  if (!in.ReadCount(storedIntegers, 1, CommonEventList::kMaxCount)) return false;
   SizeCommonLists(commonSelfIntegers, static_cast<size_t>(storedIntegers), commons,
                   std::vector<int32_t>(kCommonSelfIntegers, 0));
   for (int32_t i = 0; i < storedIntegers; ++i) {
@@ -120,12 +145,13 @@ bool VariableStore::LoadVariables(SaveBuffer& in, int32_t saveVersion, bool rest
   }
 
   int32_t storedStrings = 0;
-  if (!in.ReadCount(storedStrings, 1)) return false;
+  if (!in.ReadCount(storedStrings, 1, CommonEventList::kMaxCount)) return false;
   SizeCommonLists(commonSelfStrings, static_cast<size_t>(storedStrings), commons,
                   std::vector<std::string>(kCommonSelfStrings));
   for (int32_t i = 0; i < storedStrings; ++i) {
     uint8_t count = 0;
-    if (!in.ReadU8(count) || !in.CountFits(count, lengthBytes)) return false;
+    if (!in.ReadU8(count)) return false;
+    if (count > kCommonSelfStrings || !in.CountFits(count, lengthBytes)) return in.Fail();
     std::vector<std::string>& texts = commonSelfStrings[static_cast<size_t>(i)];
     texts.resize(count);
     for (std::string& text : texts) {

@@ -91,6 +91,45 @@ std::string StringWriteErrorLine(int32_t id, const std::string& value) {
 
 VariableStore::VariableStore() { Reset(); }
 
+const int32_t* EventSelfVariables::Find(int32_t event, int32_t slot) const {
+  if (event < 0 || slot < 0 || static_cast<size_t>(event) >= ends_.size()) return nullptr;
+  const uint32_t start = Start(static_cast<size_t>(event));
+  return static_cast<uint32_t>(slot) < ends_[static_cast<size_t>(event)] - start ? &values_[start + static_cast<uint32_t>(slot)]
+                                                                                 : nullptr;
+}
+
+bool EventSelfVariables::Set(int32_t event, int32_t slot, int32_t value) {
+  if (event < 0 || slot < 0) return false;
+  const auto e = static_cast<size_t>(event);
+  bool grew = false;
+  if (e >= ends_.size()) {
+    ends_.resize(e + 1, static_cast<uint32_t>(values_.size()));
+    grew = true;
+  }
+  const uint32_t start = Start(e);
+  const uint32_t count = ends_[e] - start;
+  if (static_cast<uint32_t>(slot) >= count) {
+    // The event's new slots go at the end of its own: the events after it
+    // move up.
+    const uint32_t more = static_cast<uint32_t>(slot) + 1 - count;
+    values_.insert(values_.begin() + ends_[e], more, 0);
+    for (size_t k = e; k < ends_.size(); ++k) ends_[k] += more;
+    grew = true;
+  }
+  values_[start + static_cast<uint32_t>(slot)] = value;
+  return grew;
+}
+
+void EventSelfVariables::Append(std::span<const int32_t> slots) {
+  values_.insert(values_.end(), slots.begin(), slots.end());
+  ends_.push_back(static_cast<uint32_t>(values_.size()));
+}
+
+void EventSelfVariables::Reserve(size_t events, size_t values) {
+  ends_.reserve(ends_.size() + events);
+  values_.reserve(values_.size() + values);
+}
+
 VariableStore& VariableStore::operator=(const VariableStore& other) {
   if (this == &other) return *this;
   InvalidateVariableCells();
@@ -100,6 +139,18 @@ VariableStore& VariableStore::operator=(const VariableStore& other) {
   stringVariables = other.stringVariables;
   commonSelfIntegers = other.commonSelfIntegers;
   commonSelfStrings = other.commonSelfStrings;
+  return *this;
+}
+
+VariableStore& VariableStore::operator=(VariableStore&& other) {
+  if (this == &other) return *this;
+  InvalidateVariableCells();
+  mapOverride = other.mapOverride;
+  mapSelfVariables = std::move(other.mapSelfVariables);
+  numberedSets = std::move(other.numberedSets);
+  stringVariables = std::move(other.stringVariables);
+  commonSelfIntegers = std::move(other.commonSelfIntegers);
+  commonSelfStrings = std::move(other.commonSelfStrings);
   return *this;
 }
 
@@ -186,9 +237,8 @@ int32_t VariableStore::ReadInteger(int32_t id, int32_t map, Database* other) {
     case VariableRange::kNumber:
       return id;
     case VariableRange::kMapSelf: {
-      auto* events = Entry(mapSelfVariables, map);
-      auto* slots = events ? Entry(*events, p.a) : nullptr;
-      const int32_t* value = slots ? Entry(*slots, p.b) : nullptr;
+      const EventSelfVariables* events = Entry(mapSelfVariables, map);
+      const int32_t* value = events ? events->Find(p.a, p.b) : nullptr;
       return value ? *value : 0;
     }
     case VariableRange::kOldCommonSelf:
@@ -235,7 +285,7 @@ void VariableStore::WriteInteger(int32_t id, int32_t value, int32_t map, Databas
     case VariableRange::kMapSelf:
       // No current map: there is no list to write into.
       if (map < 0 || map >= kMapIdLimit) return;
-      GrowTo(GrowTo(GrowTo(mapSelfVariables, map), p.a), p.b) = value;
+      if (GrowTo(mapSelfVariables, map).Set(p.a, p.b, value)) InvalidateVariableCells();
       return;
     case VariableRange::kCommonSelf:
       if (IsCommonSelfStringSlot(p.b)) {

@@ -12,6 +12,7 @@
 // snapshot copied into the live store still answers with the live runner.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,18 +22,48 @@
 #include "engine/data/file/SaveBuffer.h"
 #include "engine/events/variables/RootEventRunner.h"
 
+// The self variables of one map's events: each event's slots, all of them
+// in one block, so that an event costs 4 bytes beside its values (a save may
+// list millions of events without any).
+class EventSelfVariables {
+ public:
+  size_t size() const { return ends_.size(); }  // events
+  bool empty() const { return ends_.empty(); }
+  std::span<const int32_t> operator[](size_t event) const {
+    const uint32_t start = Start(event);
+    return {values_.data() + start, ends_[event] - start};
+  }
+  // The slot's value, or null when the list holds no such event or slot.
+  const int32_t* Find(int32_t event, int32_t slot) const;
+  // Sets the slot, the event and its slots grown to hold it (new ones 0).
+  // True when the lists grew.
+  bool Set(int32_t event, int32_t slot, int32_t value);
+  // Appends an event holding these slots.
+  void Append(std::span<const int32_t> slots);
+  void Reserve(size_t events, size_t values);
+
+  bool operator==(const EventSelfVariables&) const = default;
+
+ private:
+  uint32_t Start(size_t event) const { return event == 0 ? 0 : ends_[event - 1]; }
+  std::vector<uint32_t> ends_;  // where each event's slots end in values_
+  std::vector<int32_t> values_;
+};
+
 class VariableStore {
  public:
   // Map ids the store keeps self variables for: 0 to this - 1.
   static constexpr int32_t kMapIdLimit = 100000;
   static constexpr int32_t kCommonSelfIntegers = 100;
   static constexpr int32_t kCommonSelfStrings = 5;
+  // String variable IDs reach indexes 0 to this - 1.
+  static constexpr int32_t kStringVariableLimit = 1000000;
 
   RootEventRunner* rootRunner = &RootRunner;  // referred to, not owned; may be null
   // One-shot map for the next access from outside the interpreter; -1 none.
   // Every access consumes it.
   int32_t mapOverride = -1;
-  std::vector<std::vector<std::vector<int32_t>>> mapSelfVariables;  // [map][event][slot]
+  std::vector<EventSelfVariables> mapSelfVariables;  // [map][event][slot]
   std::vector<std::vector<int32_t>> numberedSets;                   // [set][entry]
   std::vector<std::string> stringVariables;
   std::vector<std::vector<int32_t>> commonSelfIntegers;  // [common event][slot]
@@ -45,7 +76,9 @@ class VariableStore {
   // the game's data (for objects built before the data is loaded).
   explicit VariableStore(RootEventRunner* runner) : rootRunner(runner) {}
   VariableStore(const VariableStore&) = default;
+  VariableStore(VariableStore&&) = default;
   VariableStore& operator=(const VariableStore& other);
+  VariableStore& operator=(VariableStore&& other);
 
   // Empties every list, then sizes the common self lists from the global
   // common-event list and the numbered sets from system-database types
@@ -76,7 +109,12 @@ class VariableStore {
   // The store's part of a save body: the engine's random state, then every
   // list. Loading expects a freshly constructed store; saveVersion chooses
   // the string length form (int16 before 111). False when the record runs
-  // past the end or is damaged (the buffer's overrun flag is then set).
+  // past the end or is damaged (the buffer's overrun flag is then set). A
+  // record of more maps than kMapIdLimit, more string variables than
+  // kStringVariableLimit, more common events than a game may have
+  // (CommonEventList::kMaxCount) or more than kCommonSelfStrings strings for
+  // one common event is damaged: no variable ID reaches beyond them, so the
+  // store never holds more.
   bool SaveVariables(SaveBuffer& out) const;
   bool LoadVariables(SaveBuffer& in, int32_t saveVersion, bool restoreRandomState);
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <span>
+#include <utility>
 
 #include "engine/data/CommonEventList.h"
 #include "engine/data/database/Databases.h"
@@ -124,7 +126,8 @@ TEST_F(SaveRecordTest, DamagedStoreRecordsFail) {
     SaveBuffer in = BufferOf<SaveBuffer>(SmallRecord().Bytes());
     VariableStore store;
     ASSERT_TRUE(store.LoadVariables(in, 111, false));
-    EXPECT_EQ(store.mapSelfVariables[0][0], (std::vector<int32_t>{5, 6}));
+    const std::span<const int32_t> slots = store.mapSelfVariables[0][0];
+    EXPECT_EQ(std::vector<int32_t>(slots.begin(), slots.end()), (std::vector<int32_t>{5, 6}));
     EXPECT_EQ(store.commonSelfIntegers[0], std::vector<int32_t>{3});
     EXPECT_EQ(store.GetVariable(15000005), 0) << "a list loaded short reads 0 beyond its end";
   }
@@ -156,6 +159,80 @@ TEST_F(SaveRecordTest, DamagedStoreRecordsFail) {
     EXPECT_FALSE(store.LoadVariables(in, 111, false)) << e.what;
     EXPECT_LT(store.mapSelfVariables.size(), 2u) << e.what;
     EXPECT_LE(store.numberedSets.size(), 10u) << e.what;
+  }
+}
+
+// A map's events keep their slots in one block: an event that grows moves
+// the events after it, which keep their values.
+TEST_F(SaveRecordTest, MapSelfVariablesKeepTheirValuesAsEarlierEventsGrow) {
+  VariableStore store;
+  store.SetVariableOnMap(1000093, 93, 4);  // event 9, slot 3
+  store.SetVariableOnMap(1000050, 50, 4);  // event 5, slot 0
+  store.SetVariableOnMap(1000059, 59, 4);  // event 5 grows to 10 slots
+  store.SetVariableOnMap(1000001, 1, 4);   // event 0, slot 1
+  store.SetVariableOnMap(1099999, 7, 4);   // event 9999, slot 9
+  const std::pair<int32_t, int32_t> expected[] = {{1000093, 93}, {1000050, 50}, {1000059, 59}, {1000001, 1},
+                                                   {1099999, 7},  {1000052, 0},  {1000090, 0},  {1000060, 0}};
+  for (const auto& [id, value] : expected) EXPECT_EQ(store.GetVariableOnMap(id, 4), value) << id;
+  EXPECT_EQ(store.GetVariableOnMap(1000093, 3), 0) << "another map";
+  ASSERT_EQ(store.mapSelfVariables.size(), 5u);
+  EXPECT_EQ(store.mapSelfVariables[4].size(), 10000u);
+  EXPECT_EQ(store.mapSelfVariables[4][5].size(), 10u);
+  EXPECT_TRUE(store.mapSelfVariables[4][6].empty());
+
+  SaveBuffer out;
+  ASSERT_TRUE(store.SaveVariables(out));
+  SaveBuffer in = ReadBack(out);
+  VariableStore loaded;
+  ASSERT_TRUE(loaded.LoadVariables(in, 111, false));
+  ExpectSameVariables(loaded, store);
+  EXPECT_EQ(loaded.GetVariableOnMap(1099999, 4), 7);
+}
+
+// Counts up to what variable IDs reach read; one more is damage, though
+// its entries are there.
+TEST_F(SaveRecordTest, ListsLongerThanVariableIdsReachAreDamage) {
+  const auto record = [](int32_t maps, int32_t strings, int32_t commonIntegers, int32_t commonStrings,
+                         uint8_t stringsEach) {
+    ByteWriter w;
+    w.I32(0).I32(maps);
+    for (int32_t i = 0; i < maps; ++i) w.I32(0);
+    w.I32(0).I32(strings);
+    for (int32_t i = 0; i < strings; ++i) w.U16(1).U8(0);  // version 110: int16 lengths
+    w.I32(commonIntegers).Raw(std::string(static_cast<size_t>(commonIntegers), '\0'));
+    w.I32(commonStrings);
+    for (int32_t i = 0; i < commonStrings; ++i) {
+      w.U8(stringsEach);
+      for (int k = 0; k < stringsEach; ++k) w.U16(1).U8(0);
+    }
+    return w.Bytes();
+  };
+  const int32_t maps = VariableStore::kMapIdLimit, strings = VariableStore::kStringVariableLimit;
+  const int32_t commons = CommonEventList::kMaxCount;
+  const uint8_t each = VariableStore::kCommonSelfStrings;
+  const struct {
+    const char* what;
+    int32_t maps, strings, commonIntegers, commonStrings;
+    uint8_t stringsEach;
+  } cases[] = {
+      {"maps", maps, 0, 0, 0, 0},
+      {"string variables", 0, strings, 0, 0, 0},
+      {"common events' integers", 0, 0, commons, 0, 0},
+      {"common events' strings", 0, 0, 0, commons, 0},
+      {"strings of one common event", 0, 0, 0, 1, each},
+  };
+  for (const auto& c : cases) {
+    for (int32_t more : {0, 1}) {
+      const bool strings1 = c.stringsEach > 0;
+      const std::string bytes = record(c.maps + (c.maps ? more : 0), c.strings + (c.strings ? more : 0),
+                                       c.commonIntegers + (c.commonIntegers ? more : 0),
+                                       c.commonStrings + (c.commonStrings && !strings1 ? more : 0),
+                                       static_cast<uint8_t>(c.stringsEach + (strings1 ? more : 0)));
+      SaveBuffer in = BufferOf<SaveBuffer>(bytes);
+      VariableStore store;
+      EXPECT_EQ(store.LoadVariables(in, 110, false), more == 0) << c.what << " +" << more;
+      EXPECT_EQ(in.Overrun(), more == 1) << c.what << " +" << more;
+    }
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <span>
 
 #include "engine/data/CommonEventList.h"
 #include "engine/data/database/Databases.h"
@@ -176,7 +177,8 @@ TEST_F(VariableStoreTest, WritesGrowTheLists) {
   Variables.SetVariable(1012345, 4);  // map 3, event 1234, slot 5
   ASSERT_EQ(Variables.mapSelfVariables.size(), 4u);
   ASSERT_EQ(Variables.mapSelfVariables[3].size(), 1235u);
-  EXPECT_EQ(Variables.mapSelfVariables[3][1234], (std::vector<int32_t>{0, 0, 0, 0, 0, 4}));
+  const std::span<const int32_t> slots = Variables.mapSelfVariables[3][1234];
+  EXPECT_EQ(std::vector<int32_t>(slots.begin(), slots.end()), (std::vector<int32_t>{0, 0, 0, 0, 0, 4}));
 
   Variables.SetStringVariable(3000009, "x");
   EXPECT_EQ(Variables.stringVariables.size(), 10u);
