@@ -14,10 +14,23 @@ namespace {
 constexpr int32_t kTilesVersion = 105;
 constexpr int32_t kByteFlagsVersion = 99;
 
-// A run-time map event that only holds a saved character.
-MapEventState BlankEvent() {
+const MapScene& EmptyScene() {
   static const MapScene kEmptyScene;
-  return MapEventState(kEmptyScene, -1, MapEvent{-1});
+  return kEmptyScene;
+}
+
+// A run-time map event that only holds a saved character.
+MapEventState BlankEvent() { return MapEventState(EmptyScene(), -1, MapEvent{-1}); }
+
+// An event of a record before its character is read: a record keeps only
+// the characters, so its events hold no page (a save may list a great many).
+const MapEventState& RecordEvent() {
+  static const MapEventState kBlank = [] {
+    MapEvent none{-1};
+    none.pages.clear();
+    return MapEventState(EmptyScene(), -1, none);
+  }();
+  return kBlank;
 }
 
 bool ReadTiles(ByteCursor& in, MapData& map) {
@@ -102,8 +115,9 @@ bool MapScene::LoadState(ByteCursor& in, int32_t version) {
   events.clear();
   int32_t count = 0;
   if (!in.ReadCount(count, MapCharacter::MinimumSaveBytes())) return false;
+  events.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
-    events.push_back(BlankEvent());
+    events.push_back(RecordEvent());
     if (!events.back().LoadCharacter(in)) return false;
   }
   return in.ReadI32List(reservedList);
