@@ -2,10 +2,12 @@
 // to make: folders sharing one entry range in an archive, an entry stating
 // 4 GB (a compression bomb), an entry of 1 MB really decompressing to 2 GB,
 // an entry of 64 MiB packed into a few KB,
-// databases of types whose records hold nothing, a map one tile high, a
-// database of millions of definitions, 64 MB command lists, and save files,
-// map scene records and picture records whose counts say 65535 or the most
-// their fields allow.
+// databases of types whose records hold nothing, a map one tile high, a map
+// of millions of events, a database of millions of definitions, 64 MB
+// command lists (of the smallest commands, of empty strings, of routes of
+// the most steps), save files, map scene records and picture records whose
+// counts say 65535 or the most their fields allow, and the largest save
+// filled by one list of the smallest entries.
 //
 // Every case runs in a fresh process (this program again, with --run), so
 // that its peak resident memory is its own. Each row shows the input size N,
@@ -194,6 +196,21 @@ std::string OneRowMap(int32_t columns) {
   return WriteMapFile(map);
 }
 
+// A map of one tile whose events fill the file, each of the smallest
+// record: no name, pages or extra bytes.
+std::string EventsMap(int32_t bytes) {
+  ByteWriter event;
+  event.U8(111).I32(12345).I32(0).Text("").I32(0).I32(0).I32(0).I32(0).U8(112);
+  const int32_t count = bytes / event.Size();
+  ByteWriter body;
+  body.I32(100).U8(0x65).Text("").I32(0).I32(1).I32(1).I32(count).I32(0).I32(0).I32(0);
+  std::string& out = body.Bytes();
+  out.reserve(out.size() + static_cast<size_t>(event.Size()) * static_cast<size_t>(count) + 1);
+  for (int32_t i = 0; i < count; ++i) out += event.Bytes();
+  body.U8(0x66);
+  return FrameDataFile(body.Bytes(), 20, MapFileOptions().seeds);
+}
+
 // Definitions of the names-only layout, 17 bytes each (an empty type name
 // with its NUL, no items, no data names, an empty memo); the .dat holds no
 // types and sets that layout.
@@ -266,22 +283,103 @@ std::string PicturesWithCounts(bool most) {
 }
 
 // A plain save (seeds 0) of the hostile title around a body.
-std::string PlainSave(const std::string& body) {
+std::string PlainSave(const std::string& body, uint16_t version = 111) {
   ByteWriter out;
   out.Raw(std::string(20, '\0')).U8(0x19);
-  out.U16(static_cast<uint16_t>(kHostileTitle.size() + 1)).Raw(kHostileTitle).U8(0).U16(111);
+  out.U16(static_cast<uint16_t>(kHostileTitle.size() + 1)).Raw(kHostileTitle).U8(0).U16(version);
   out.Raw(body).U8(0x19);
   return out.Bytes();
 }
 
-// The parts before the pictures as a fresh game writes them.
-std::string FreshPartsBeforePictures() {
-  SaveBuffer out;
-  MapScene().SaveState(out);
-  RootEventRunner().WriteState(out);
-  VariableStore().SaveVariables(out);
-  Hero().Save(out);
-  return std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Size()));
+// The parts of a save body as a fresh game writes them, each on its own, so
+// that a case may put a part of its own in one's place.
+struct SaveParts {
+  std::string scene, runner, variables, hero, pictures, rest;
+  std::string Body() const { return scene + runner + variables + hero + pictures + rest; }
+};
+
+SaveParts FreshSaveParts() {
+  const auto bytes = [](const SaveBuffer& out) {
+    return std::string(reinterpret_cast<const char*>(out.Data()), static_cast<size_t>(out.Size()));
+  };
+  SaveParts parts;
+  SaveBuffer scene, runner, variables, hero, pictures, rest;
+  MapScene().SaveState(scene);
+  RootEventRunner().WriteState(runner);
+  VariableStore().SaveVariables(variables);
+  Hero().Save(hero);
+  PictureList().Write(pictures);
+  Database none;
+  WriteVariableDatabase(rest, none);
+  rest.WriteU8(0);  // no replay
+  parts.scene = bytes(scene);
+  parts.runner = bytes(runner);
+  parts.variables = bytes(variables);
+  parts.hero = bytes(hero);
+  parts.pictures = bytes(pictures);
+  parts.rest = bytes(rest);
+  return parts;
+}
+
+// The most bytes a save's body may hold, less the fresh parts around the
+// one that fills it.
+constexpr int64_t kFullSaveBody = SaveBuffer::kBodyLimit - (64 << 10);
+
+// Entries of the smallest record, as many as fit in the largest save (or
+// the most the list may hold).
+std::string Repeated(const std::string& entry, int32_t& count, int64_t most = INT32_MAX) {
+  count = static_cast<int32_t>(std::min(most, kFullSaveBody / static_cast<int64_t>(entry.size())));
+  std::string bytes;
+  bytes.reserve(entry.size() * static_cast<size_t>(count));
+  for (int32_t i = 0; i < count; ++i) bytes += entry;
+  return bytes;
+}
+
+// A variable store of a random state and its five lists, each given whole
+// (count and entries).
+std::string VariableStoreRecord(const std::string& maps, const std::string& strings, const std::string& commonStrings) {
+  const std::string none = ByteWriter().I32(0).Bytes();
+  return ByteWriter().I32(0).Raw(maps.empty() ? none : maps).Raw(none).Raw(strings.empty() ? none : strings)
+      .Raw(none).Raw(commonStrings.empty() ? none : commonStrings).Bytes();
+}
+
+// The body of the largest save, one of its lists filled with entries of the
+// smallest record (or, for common self strings, lists of the most strings).
+std::string FullSaveBody(const std::string& which) {
+  SaveParts parts = FreshSaveParts();
+  int32_t count = 0;
+  if (which == "scene-events") {
+    // Characters without a name, route steps or list.
+    ByteWriter event;
+    event.I32(0).I32(0).I32(0).I32(0).U8(0).I32(0).U16(1).U8(0);
+    for (int k = 0; k < 4; ++k) event.U16(0);
+    event.U8(0).U8(0);
+    for (int route = 0; route < 2; ++route) event.Raw(std::string(6, '\0')).I32(0);
+    for (int k = 0; k < 4; ++k) event.U16(0);
+    event.U16(0).U16(0).U8(0).U8(0).U8(0).I32(0);
+    const std::string events = Repeated(event.Bytes(), count);
+    // The fresh scene ends in its event count and an empty reserved list.
+    parts.scene.resize(parts.scene.size() - 8);
+    parts.scene += ByteWriter().I32(count).Raw(events).I32(0).Bytes();
+  } else if (which == "self-variables") {
+    // One map of events without slots: a byte each.
+    const std::string events = Repeated(std::string(1, '\0'), count);
+    parts.variables = VariableStoreRecord(ByteWriter().I32(1).I32(count).Raw(events).Bytes(), "", "");
+  } else if (which == "string-variables" || which == "old-string-variables") {
+    // Empty strings: a length (4 bytes, before version 111 2) and the NUL.
+    const std::string empty = which == "string-variables" ? ByteWriter().I32(1).U8(0).Bytes() : ByteWriter().U16(1).U8(0).Bytes();
+    const std::string strings = Repeated(empty, count, VariableStore::kStringVariableLimit);
+    parts.variables = VariableStoreRecord("", ByteWriter().I32(count).Raw(strings).Bytes(), "");
+  } else if (which == "common-self-strings") {
+    // Common events of their five empty strings (version 110: 3 bytes a
+    // string).
+    ByteWriter list;
+    list.U8(VariableStore::kCommonSelfStrings);
+    for (int k = 0; k < VariableStore::kCommonSelfStrings; ++k) list.U16(1).U8(0);
+    const std::string lists = Repeated(list.Bytes(), count, CommonEventList::kMaxCount);
+    parts.variables = VariableStoreRecord("", "", ByteWriter().I32(count).Raw(lists).Bytes());
+  }
+  return parts.Body();
 }
 
 SaveBuffer FileInSaveBuffer(const char* path) {
@@ -355,6 +453,8 @@ std::vector<Case> Cases() {
        true, [] { return Database().Load("BasicData\\DataBase"); }, aim},
       {"map-one-row", "Data/MapData/Wide.mps", "a map 1 tile high and 5,000,000 wide", true,
        [] { return MapData().LoadMapData("MapData\\Wide.mps"); }, aim},
+      {"map-events", "Data/MapData/Events.mps", "a map of 64 MB of events of the smallest record", true,
+       [] { return MapData().LoadMapData("MapData\\Events.mps"); }, aim},
       {"project-definitions", "Data/BasicData/DataBase.project", "4,000,000 definitions, no types in the .dat",
        false, [] { return Database().Load("BasicData\\DataBase"); }, aim},
       {"project-fullest", "Data/BasicData/DataBase.project", "10,000 definitions, 100,000 item and 1M data names",
@@ -369,6 +469,8 @@ std::vector<Case> Cases() {
       {"commands-empty-strings", "Data/BasicData/CommonEvent.dat",
        "64 MB of commands of 127 empty strings (16M strings)", true,
        [] { return CommonEventList().LoadCommonEvents("BasicData\\CommonEvent.dat"); }, aim},
+      {"commands-routes", "Data/BasicData/CommonEvent.dat", "64 MB of commands each moving by 65536 3-byte steps",
+       true, [] { return CommonEventList().LoadCommonEvents("BasicData\\CommonEvent.dat"); }, aim},
       {"commands-count-lies", "Data/BasicData/CommonEvent.dat", "16M commands stated, the file holds 2", false,
        [] { return CommonEventList().LoadCommonEvents("BasicData\\CommonEvent.dat"); }, aim},
       {"scene-counts-65535", "Scene.bin", "a map scene record: 65535 flags, events and reserved entries", false,
@@ -384,6 +486,16 @@ std::vector<Case> Cases() {
       {"save-counts-most", "Save/SaveData01.sav", "a save of 32767 x 32767 tiles", false, ReadSaveSlot, aim},
       {"save-pictures-most", "Save/SaveData01.sav", "a save of 32767 pictures, texts of 32767 bytes", false,
        ReadSaveSlot, aim},
+      {"save-scene-events", "Save/SaveData01.sav", "the largest save: map events of the smallest record", true,
+       ReadSaveSlot, aim},
+      {"save-self-variables", "Save/SaveData01.sav", "the largest save: map events without self variables", true,
+       ReadSaveSlot, aim},
+      {"save-string-variables", "Save/SaveData01.sav", "the largest save: empty string variables", true,
+       ReadSaveSlot, aim},
+      {"save-old-string-variables", "Save/SaveData01.sav",
+       "a save of version 110: the most string variables, empty (3 bytes each)", true, ReadSaveSlot, aim},
+      {"save-common-self-strings", "Save/SaveData01.sav",
+       "a save of version 110: the most common events, each of five empty self strings", true, ReadSaveSlot, aim},
   };
 }
 
@@ -397,6 +509,7 @@ void MakeInput(const std::string& name, const TestDirectory& dir) {
     dir.Write("Data/BasicData/DataBase.project", ByteWriter().I32(0).Bytes());
   }
   if (name == "map-one-row") dir.Write("Data/MapData/Wide.mps", OneRowMap(5000000));
+  if (name == "map-events") dir.Write("Data/MapData/Events.mps", EventsMap(kCommandListBytes));
   if (name == "project-fullest") {
     dir.Write("Data/BasicData/DataBase.dat", NoTypesDatabase());
     dir.Write("Data/BasicData/DataBase.project", FullestProject());
@@ -425,6 +538,15 @@ void MakeInput(const std::string& name, const TestDirectory& dir) {
     const int32_t count = kCommandListBytes / static_cast<int32_t>(command.Bytes().size());
     dir.Write("Data/BasicData/CommonEvent.dat", CommandListFile(command.Bytes(), count, count));
   }
+  if (name == "commands-routes") {
+    // No arguments or strings; a route of the most steps, each a code with
+    // no arguments and no text.
+    ByteWriter command;
+    command.U8(0).U8(0).U8(0).U8(1).Raw(std::string(6, '\0')).I32(MoveRoute::kMaxSteps);
+    command.Raw(std::string(3 * static_cast<size_t>(MoveRoute::kMaxSteps), '\0'));
+    const int32_t count = kCommandListBytes / static_cast<int32_t>(command.Bytes().size());
+    dir.Write("Data/BasicData/CommonEvent.dat", CommandListFile(command.Bytes(), count, count));
+  }
   if (name == "scene-counts-65535" || name == "scene-counts-most") {
     dir.Write("Scene.bin", SceneWithCounts(name == "scene-counts-most"));
   }
@@ -434,7 +556,18 @@ void MakeInput(const std::string& name, const TestDirectory& dir) {
   if (name == "save-counts-65535" || name == "save-counts-most") {
     dir.Write("Save/SaveData01.sav", PlainSave(SceneWithCounts(name == "save-counts-most")));
   }
-  if (name == "save-pictures-most") dir.Write("Save/SaveData01.sav", PlainSave(FreshPartsBeforePictures() + PicturesWithCounts(true)));
+  if (name.rfind("save-", 0) == 0 && name.find("counts") == std::string::npos &&
+      name.find("pictures") == std::string::npos) {
+    const bool old = name.find("old") != std::string::npos || name.find("common") != std::string::npos;
+    dir.Write("Save/SaveData01.sav", PlainSave(FullSaveBody(name.substr(5)), old ? 110 : 111));
+    dir.Write("Data/BasicData/CDataBase.project", ByteWriter().I32(0).Bytes());
+  }
+  if (name == "save-pictures-most") {
+    SaveParts parts = FreshSaveParts();
+    parts.pictures = PicturesWithCounts(true);
+    parts.rest.clear();
+    dir.Write("Save/SaveData01.sav", PlainSave(parts.Body()));
+  }
   if (name == "commands-count-lies") {
     // The first command carries a string of almost all the bytes.
     ByteWriter big;
@@ -534,7 +667,7 @@ int main(int argc, char** argv) {
   if (chosen.empty()) {
     for (const Case& c : cases) chosen.push_back(c.name);
   }
-  std::printf("%-23s %8s %8s %8s %9s %7s %8s  %s\n", "case", "N MiB", "ms", "cpu ms", "peak MiB", "peak/N", "result",
+  std::printf("%-26s %8s %8s %8s %9s %7s %8s  %s\n", "case", "N MiB", "ms", "cpu ms", "peak MiB", "peak/N", "result",
               "bound");
   std::fflush(stdout);
   int failures = 0;
@@ -544,7 +677,7 @@ int main(int argc, char** argv) {
       if (each.name == name) c = &each;
     }
     if (!c) {
-      std::printf("%-23s no such case\n", name.c_str());
+      std::printf("%-26s no such case\n", name.c_str());
       ++failures;
       continue;
     }
@@ -555,17 +688,17 @@ int main(int argc, char** argv) {
     const int runs = runsText ? std::max(1, std::atoi(runsText)) : 3;
     for (int run = 0; run < runs; ++run) Measure1(argv[0], name, dir.Path(), m);
     if (!m.ran) {
-      std::printf("%-23s did not run\n", name.c_str());
+      std::printf("%-26s did not run\n", name.c_str());
       ++failures;
       continue;
     }
     const Bound bound = c->bound(m.n);
     const bool ok = m.loaded == c->expectLoaded && m.seconds <= bound.seconds && m.peak <= bound.bytes;
     if (!ok) ++failures;
-    std::printf("%-23s %8.2f %8.1f %8.1f %9.1f %7.2f %8s  %s%s\n", c->name, m.n / kMiB, m.seconds * 1000,
+    std::printf("%-26s %8.2f %8.1f %8.1f %9.1f %7.2f %8s  %s%s\n", c->name, m.n / kMiB, m.seconds * 1000,
                 m.cpu * 1000, m.peak / kMiB,
                 m.n > 0 ? m.peak / m.n : 0.0, m.loaded ? "read" : "refused", ok ? "" : "OVER ", bound.stated);
-    std::printf("%-23s   (%s; bound %.1f ms, %.1f MiB)\n", "", c->what, bound.seconds * 1000, bound.bytes / kMiB);
+    std::printf("%-26s   (%s; bound %.1f ms, %.1f MiB)\n", "", c->what, bound.seconds * 1000, bound.bytes / kMiB);
     std::fflush(stdout);
   }
   return failures == 0 ? 0 : 1;
