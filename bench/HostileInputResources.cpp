@@ -490,7 +490,7 @@ std::vector<Case> Cases() {
        ReadSaveSlot, aim},
       {"save-self-variables", "Save/SaveData01.sav", "the largest save: map events without self variables", true,
        ReadSaveSlot, aim},
-      {"save-string-variables", "Save/SaveData01.sav", "the largest save: empty string variables", true,
+      {"save-string-variables", "Save/SaveData01.sav", "a save of the most string variables, empty", true,
        ReadSaveSlot, aim},
       {"save-old-string-variables", "Save/SaveData01.sav",
        "a save of version 110: the most string variables, empty (3 bytes each)", true, ReadSaveSlot, aim},
