@@ -69,20 +69,25 @@ TEST_F(WrappingImageLayerTest, TheParallaxDivisorTiesTheImageToTheMapOrToTheScre
 TEST_F(WrappingImageLayerTest, ANameWithLinesSetsSpeedsAndDivisor) {
   struct Case {
     std::string text;
+    int32_t divisorBefore;
     int32_t speedX, speedY, divisor;
   };
   const Case cases[] = {
-      {std::string(kSkyImage) + "\n4\n-2\n5", 4, -2, 1},
-      {std::string(kSkyImage) + "\n-7", -7, 30, -1},
-      {std::string(kSkyImage) + "\nx\n12abc\n-9", 0, 12, -1},
-      {kSkyImage, 11, 30, -1},
+      {std::string(kSkyImage) + "\n4\n-2\n5", -1, 4, -2, 1},
+      {std::string(kSkyImage) + "\n-7", -1, -7, 30, -1},
+      {std::string(kSkyImage) + "\nx\n12abc\n-9", -1, 0, 12, -1},
+      {kSkyImage, -1, 11, 30, -1},
+      // A divisor the text does not give is kept as it was, half speed too.
+      {kSkyImage, 2, 11, 30, 2},
+      {std::string(kSkyImage) + "\n1\n2", 2, 1, 2, 2},
+      {std::string(kSkyImage) + "\n1\n2\n-4", 2, 1, 2, -1},
   };
   for (const Case& c : cases) {
     panorama_ = Panorama();
     RootRunner.panorama[0] = -1;
     RootRunner.panorama[1] = 11;
     RootRunner.panorama[2] = 30;
-    RootRunner.panoramaValue = -1;
+    RootRunner.panoramaValue = c.divisorBefore;
     RootRunner.panoramaFileName = c.text;
     SystemStateHub.panoramaChanged = 1;
     DrawPanorama();
