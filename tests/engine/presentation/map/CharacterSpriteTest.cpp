@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "engine/data/database/Databases.h"
@@ -157,6 +158,14 @@ TEST_F(CharacterSpriteTest, WhatDrawsNothing) {
   AddEvent(1, 5, 5, "");
   EXPECT_EQ(DrawLastEvent().sheetIndex, -1);
   EXPECT_EQ(CachedGraphics.IndexOf(""), -1);
+
+  // Tile graphics past the 32 tiles of the tile set.
+  for (const int32_t id : {32, 5000, INT32_MAX}) {
+    CurrentMap.events.clear();
+    AddEvent(1, 5, 5, "").graphicId = id;
+    DrawLastEvent();
+    EXPECT_TRUE(ScreenIsClear()) << "tile graphic " << id;
+  }
 }
 
 TEST_F(CharacterSpriteTest, AnExtraImagePastTheListShowsNoneAndNoError) {
