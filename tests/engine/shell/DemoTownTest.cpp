@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "engine/events/variables/VariableStore.h"
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
+#include "engine/services/MessageTextScan.h"
 #include "engine/services/EngineRandom.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
@@ -302,7 +304,16 @@ TEST_F(DemoTownTest, TheFountainRunsItsOwnCommandsWhileTheHeroWalks) {
   EXPECT_NE(facings[1], facings[2]);
 }
 
-TEST_F(DemoTownTest, TheShopkeeperAnswersAcrossTheCounter) {
+// The control codes an expanded message holds.
+std::set<int> CodesOf(const std::string& text) {
+  std::set<int> codes;
+  for (size_t i = 0; i < text.size(); i += MessageUnitLength(text.data() + i, text.size() - i)) {
+    if (text[i] == kControlByte && i + 1 < text.size()) codes.insert(static_cast<uint8_t>(text[i + 1]));
+  }
+  return codes;
+}
+
+TEST_F(DemoTownTest, TheShopkeeperSpeaksWithEveryCodeAndAnswersAcrossTheCounter) {
   const struct {
     const char* what;
     std::vector<int> keys;
@@ -313,33 +324,50 @@ TEST_F(DemoTownTest, TheShopkeeperAnswersAcrossTheCounter) {
       {"cancel", {kKeyEscape}, 4},
       {"the first extra key", {kKeyLeftShift}, 100},
   };
+  // Every code the layout reads: 1 to 25 but 8 and 13, which none writes.
+  std::set<int> everyCode;
+  for (int code = 1; code <= 25; ++code) {
+    if (code != 8 && code != 13) everyCode.insert(code);
+  }
   for (const auto& c : cases) {
     PlayHarness play(dir.Path());
     bool spoke = false;
+    std::string words;
     int32_t answer = -1;
     int64_t asked = -1;
     TownScene scene(play, kShopkeeperX, kCounterY + 1, [&](int64_t n) -> std::vector<int> {
       if (n < 4) return {kKeyUp};
+      const std::vector<int> tapEnter = n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
       if (!spoke) {
         spoke = SystemStateHub.windowOpen;
-        return n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
+        words = SystemStateHub.lastMessageText;
+        return tapEnter;
       }
-      if (asked < 0) asked = n;
+      // Enter takes his words past their key wait; once they are all out
+      // the choices show, and then the answer's keys.
+      if (asked < 0) {
+        if (!SystemStateHub.messageShown) return tapEnter;
+        asked = n;
+      }
       answer = Variables.GetVariable(kShopAnswerVariable);
-      // The choices show once the words are out; then the answer's keys.
       const int64_t since = n - asked;
-      if (since == 60 || since == 61) return c.keys;
-      if (c.keys[0] == kKeyDown && (since == 70 || since == 71)) return {kKeyEnter};
+      if (since == 30 || since == 31) return c.keys;
+      if (c.keys[0] == kKeyDown && (since == 40 || since == 41)) return {kKeyEnter};
       return {};
     });
-    play.Play(300);
+    play.Play(400);
     EXPECT_TRUE(play.errorScreens.empty()) << c.what;
+    // Only the first start in the folder shows a box.
+    EXPECT_EQ(play.messageBoxes.size(), &c == cases ? 1u : 0u)
+        << c.what << ": the icon and the inline picture are there";
     EXPECT_TRUE(spoke) << c.what << ": across the counter";
+    EXPECT_EQ(CodesOf(words), everyCode) << c.what;
+    EXPECT_GT(asked, 0) << c.what << ": past the key wait";
     EXPECT_EQ(answer, c.answer) << c.what;
   }
 }
 
-TEST_F(DemoTownTest, TheEldersWordsWithEveryCodeShowWithoutAnError) {
+TEST_F(DemoTownTest, TheEldersWordsWithCodesAndReferencesShowWithoutAnError) {
   PlayHarness play(dir.Path());
   // Each page as it opens, and system variable 0 as each opens.
   std::vector<std::string> pages;
