@@ -159,7 +159,8 @@ BENCHMARK(BM_DemoRoomFrame)->DenseRange(0, demo::kRoomCount - 1)->Unit(benchmark
 // pictures fade: all four layers of pictures turning under their effects,
 // the tone, the flash, the transition, the map held still and the message
 // over them, the demo's heaviest frames. Each iteration is one frame, timed
-// by itself; the heaviest frame's wall and thread CPU time are counters.
+// by itself; the heaviest frame's wall and thread CPU time are counters, with
+// the frame of the show that took the most CPU time.
 void BM_DemoGalleryShowFrame(benchmark::State& state) {
   PlayHarness play(DemoFolder());
   play.hashing = false;
@@ -193,18 +194,26 @@ void BM_DemoGalleryShowFrame(benchmark::State& state) {
     GameScene& scene = *RunningGameScene();
     double heaviest = 0;
     double heaviestCpu = 0;
+    int64_t heaviestAt = 0;
+    int64_t at = 0;
     for (auto _ : state) {
       const double start = Seconds();
       const double startCpu = ThreadSeconds();
       scene.pacer.drawAllowed = 1;
       scene.Frame();
       const double wall = Seconds() - start;
+      const double cpu = ThreadSeconds() - startCpu;
       heaviest = std::max(heaviest, wall);
-      heaviestCpu = std::max(heaviestCpu, ThreadSeconds() - startCpu);
+      if (cpu > heaviestCpu) {
+        heaviestCpu = cpu;
+        heaviestAt = at;
+      }
+      ++at;
       state.SetIterationTime(wall);
     }
     state.counters["heaviest_ms"] = heaviest * 1e3;
     state.counters["heaviest_cpu_ms"] = heaviestCpu * 1e3;
+    state.counters["heaviest_cpu_frame"] = static_cast<double>(heaviestAt);
     measured = RootInterpreter.IsRunning();
   };
   play.Play(3000);
