@@ -1,5 +1,6 @@
 // The demo's town played headless: its greeting runs once, the herb is
-// taken once, the jump stone and the ledge, the dog, the slime and the
+// taken once, the jump stone and the ledge, the walls and the counter, the
+// pond's moving water, the dog, the slime and the
 // fountain, the people's words with their codes and answers, the guard's
 // round, and golden frames of three views.
 
@@ -22,6 +23,8 @@
 #include "engine/services/EngineRandom.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
+#include "runtime/graphics/screen/ScreenState.h"
+#include "runtime/softrender/MemImg.h"
 #include "tests/support/GoldenFrame.h"
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
@@ -232,6 +235,62 @@ TEST_F(DemoTownTest, TheLedgeStopsTheHeroGoingDownOffItOrUpOntoIt) {
     play.Play(200);
     EXPECT_EQ(y, c.toY) << c.what;
   }
+}
+
+TEST_F(DemoTownTest, TheWallsAndTheCounterStopTheHero) {
+  const struct {
+    const char* what;
+    int32_t x, y;
+    int key;
+  } cases[] = {
+      {"the town's north wall", 10, 1, kKeyUp},
+      {"the town's west wall", 1, 10, kKeyLeft},
+      {"the shop's east wall, from outside", 12, 5, kKeyLeft},
+      {"the counter, from the shop's floor", 4, kCounterY + 1, kKeyUp},
+      {"the counter, from behind it", 4, kCounterY - 1, kKeyDown},
+  };
+  for (const auto& c : cases) {
+    PlayHarness play(dir.Path());
+    int32_t x = -1;
+    int32_t y = -1;
+    TownScene scene(play, c.x, c.y, [&](int64_t n) -> std::vector<int> {
+      if (n == 60) {
+        x = TileX(PlayerHero);
+        y = FootRow(PlayerHero);
+      }
+      return n < 40 ? std::vector<int>{c.key} : std::vector<int>{};
+    });
+    play.Play(200);
+    EXPECT_EQ(x, c.x) << c.what;
+    EXPECT_EQ(y, c.y) << c.what;
+  }
+}
+
+// The pond's water, an autotile of three pictures, moves on to the next
+// every twenty frames and comes round again.
+TEST_F(DemoTownTest, ThePondsWaterMoves) {
+  PlayHarness play(dir.Path());
+  std::vector<uint64_t> pond;
+  TownScene scene(play, kHerbX - 1, kHerbY, [&](int64_t n) -> std::vector<int> {
+    // The hero stands still: on the screen the pond lies at the lower right.
+    if (n >= 30 && n <= 90 && n % 20 == 10) {
+      const MemImg& back = gScreen.back;
+      const int bytes = MemImgBytesPerPixel(back.store);
+      uint64_t hash = 1469598103934665603ull;
+      for (int y = 400; y < 470; ++y) {
+        const uint8_t* row = back.pixels + static_cast<size_t>(y) * back.store->pitch;
+        for (int i = 352 * bytes; i < 600 * bytes; ++i) hash = (hash ^ row[i]) * 1099511628211ull;
+      }
+      pond.push_back(hash);
+    }
+    return {};
+  });
+  play.Play(250);
+  ASSERT_EQ(pond.size(), 4u);
+  EXPECT_NE(pond[0], pond[1]);
+  EXPECT_NE(pond[1], pond[2]);
+  EXPECT_NE(pond[0], pond[2]);
+  EXPECT_EQ(pond[3], pond[0]);
 }
 
 TEST_F(DemoTownTest, TheDogRunsTowardTheHeroInsideItsYard) {
