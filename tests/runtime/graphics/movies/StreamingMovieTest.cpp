@@ -270,4 +270,50 @@ TEST_F(StreamingMovieTest, DeletingTheGraphicEndsTheThreadAndTheSound) {
   EXPECT_EQ(MixLoudest(4410), 0);
 }
 
+// The archive's file and its shared parts serve every file inside it: the
+// decode thread reading its movie and the main thread reading another file
+// of the same archive at the same time each get their own bytes.
+TEST_F(StreamingMovieTest, AMovieInAnArchiveAndTheMainThreadReadTheArchiveSideBySide) {
+  std::string note(200000, '\0');
+  for (size_t i = 0; i < note.size(); ++i) note[i] = static_cast<char>(i * 7 + i / 251);
+  MovieClip clip = ClipWithSound();
+  clip.width = 160;
+  clip.height = 120;
+  clip.frames = 100;
+  clip.keyInterval = 5;
+  clip.quantizer = 2;
+  const std::string movie = WriteMovieClip(clip);
+  ArchiveWriter writer;
+  writer.AddFile("Movie\\clip.avi", movie);
+  writer.AddFile("note.bin", note);
+  writer.AddFile("packed.bin", note, true);
+  dir.Write("Data.mva", writer.Build());
+  ResetArchiveState();
+  Start();
+  const int graphic = LoadMovieGraphic("Data\\Movie\\clip.avi", 0);
+  ASSERT_GE(graphic, 0);
+  MovieRecord& m = Movie(graphic);
+  HostMovieRun(m.graph);
+  int wrong = 0;
+  std::string got(note.size(), '\0');
+  for (int round = 0; round < 100; ++round) {
+    // Each seek sends the decode thread back to reading the archive.
+    HostMovieSetPosition(m.graph, (round * 37 % 100) * kFrameTime);
+    const FileHandle file = FileOpenVia(round % 2 ? "Data\\note.bin" : "Data\\packed.bin", 0, 1, 0);
+    ASSERT_NE(file, 0);
+    for (size_t at = 0; at < note.size(); at += 4096) {
+      FileReadVia(&got[at], 1, std::min<size_t>(4096, note.size() - at), file);
+    }
+    FileCloseRead(file);
+    wrong += got != note;
+  }
+  EXPECT_EQ(wrong, 0);
+  // And the movie read its own.
+  pictures_ = DecodeMovieClipPictures(movie);
+  ASSERT_EQ(pictures_.size(), 100u);
+  HostMovieSetPosition(m.graph, pictures_[63].time);
+  ASSERT_EQ(UpdateMovieFrame(GetGraphicRecord(graphic)->movie, 2000), 0);
+  ExpectFrameImageShows(m, 63);
+}
+
 }  // namespace
