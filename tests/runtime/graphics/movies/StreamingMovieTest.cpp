@@ -137,6 +137,13 @@ TEST_F(StreamingMovieTest, EachFailingStepLogsItsMessageAndHoldsNothing) {
   const std::string wideBytes = WriteMovieClip(wide);
   ASSERT_FALSE(wideBytes.empty());
   dir.Write("wide.avi", wideBytes);
+  // Cut inside its headers; and pictures of a kind no decoder knows.
+  dir.Write("cut.avi", bytes_.substr(0, 200));
+  std::string unknown = bytes_;
+  const size_t format = unknown.find("strf");
+  ASSERT_NE(format, std::string::npos);
+  unknown.replace(format + 24, 4, "QQQQ");  // the pictures' compression
+  dir.Write("unknown.avi", unknown);
   Start();
   std::thread([] {}).join();
   const int threads = ThreadCountOnceSettledAt(ThreadCount());
@@ -146,6 +153,8 @@ TEST_F(StreamingMovieTest, EachFailingStepLogsItsMessageAndHoldsNothing) {
   } cases[] = {
       {"none.avi", "ファイル:none.avi が開けませんでした"},
       {"zeros.avi", "ファイル:zeros.avi が開けませんでした"},
+      {"cut.avi", "ファイル:cut.avi が開けませんでした"},
+      {"unknown.avi", "ファイル:unknown.avi が開けませんでした"},
       {"sound.mpg", "動画ファイルではない可能性があります！"},
       {"wide.avi", "DirectDrawSurface オブジェクトの作成に失敗しました"},
   };
@@ -196,6 +205,10 @@ TEST_F(StreamingMovieTest, ReleaseAndReopenKeepThePositionAndTheRunningState) {
   HostMovieRun(m.graph);
   ASSERT_EQ(UpdateMovieFrame(GetGraphicRecord(graphic)->movie, 2000), 0);
   ExpectFrameImageShows(m, 7);
+  // Its surfaces are memory, never lost: the restore leaves the movie be.
+  EXPECT_EQ(RestoreGraphic(graphic), 0);
+  EXPECT_EQ(HostMovieGetState(m.graph), kHostMovieRunning);
+  EXPECT_EQ(HostMovieGetPosition(m.graph), pictures_[7].time);
 
   EXPECT_EQ(ReleaseAllMovieStreams(), 0);
   EXPECT_EQ(m.graph, nullptr);
