@@ -473,6 +473,60 @@ TEST_F(MovieSoundTest, TheMixerPositionIsTheClockAndThePicturesFollowIt) {
   ExpectInStep("after a seek");
 }
 
+// Each format's sound plays where its times put it: a tone that stops after
+// a second stops in the mixer where FFmpeg's own decode puts its end, and
+// the picture shown then is the one of that time.
+class MovieFormatSoundTest : public MovieGraphTest, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(MovieFormatSoundTest, TheSoundEndsWhereItsTimesPutItBesideThePictureOfThatTime) {
+  MovieClip clip = GetParam().clip;
+  clip.frames = 50;
+  clip.soundSeconds = 1.0;
+  const std::string bytes = WriteMovieClip(clip);
+  if (bytes.empty()) GTEST_SKIP() << GetParam().name << ": this machine's FFmpeg cannot encode it";
+  constexpr int kLevel = 3277;  // a tenth of full scale; the tone peaks at three tenths
+  const HostMovieTime expected = MovieClipSoundEnd(bytes, kLevel / 32768.0);
+  ASSERT_GT(expected, kHostMovieTimePerSecond / 2);
+  const std::vector<ReferencePicture> pictures = DecodeMovieClipPictures(bytes);
+  OpenMixer();
+  ASSERT_TRUE(Open(bytes, true));
+  HostMovieRun(graph_);
+  MixUntilMovieSoundStarts(graph_);
+  // A hundredth of a second at a time, the thread writing on between.
+  constexpr uint32_t kStep = 441;
+  std::vector<int16_t> out(kStep * 2);
+  HostMovieTime end = -1;
+  HostMovieTime position = HostMovieGetPosition(graph_);
+  while (position < expected + kHostMovieTimePerSecond / 2) {
+    HostSoundMixManual(out.data(), kStep);
+    for (uint32_t i = kStep; i-- > 0;) {
+      if (std::abs(out[i * 2]) >= kLevel) {
+        end = position + static_cast<HostMovieTime>((i + 1) * kHostMovieTimePerSecond / 44100);
+        break;
+      }
+    }
+    position = HostMovieGetPosition(graph_);
+    if (end >= 0 && end < position - 10 * kMs && HostMovieSampleTime(sample_) < end) {
+      // Just past the end: the picture of the time the mixer has reached.
+      ASSERT_GE(HostMovieUpdateSample(sample_, 2000), 0);
+      const HostMovieTime shown = HostMovieSampleTime(sample_);
+      EXPECT_LE(shown, position);
+      EXPECT_LT(position - shown, 40 * kMs);
+      for (const ReferencePicture& p : pictures) {
+        if (p.time == shown) {
+          EXPECT_TRUE(Shown() == p.bgra);
+        }
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_NEAR(static_cast<double>(end), static_cast<double>(expected), static_cast<double>(40 * kMs))
+      << "within a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MovieFormatSoundTest, ::testing::ValuesIn(kFormats),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
+
 // ---- Ends ----
 
 TEST_F(MovieSoundTest, ReleaseEndsTheThreadAndTheSound) {
