@@ -192,6 +192,14 @@ TEST_F(StreamingMovieTest, AMovieInAnArchiveIsReadWhereItLies) {
     ExpectFrameImageShows(m, k);
     HostMovieStop(m.graph);
   }
+  // A reopen finds it there again, at its place.
+  ASSERT_EQ(ReleaseAllMovieStreams(), 0);
+  ASSERT_EQ(ReopenAllMovieStreams(), 0);
+  ASSERT_NE(m.graph, nullptr);
+  EXPECT_EQ(HostMovieGetPosition(m.graph), pictures_[4].time);
+  HostMovieRun(m.graph);
+  ASSERT_EQ(UpdateMovieFrame(GetGraphicRecord(graphic)->movie, 2000), 0);
+  ExpectFrameImageShows(m, 4);
 }
 
 TEST_F(StreamingMovieTest, ReleaseAndReopenKeepThePositionAndTheRunningState) {
