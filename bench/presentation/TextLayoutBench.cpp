@@ -33,12 +33,19 @@
 
 namespace {
 
-// Four lines of game text, 200 characters, with ten escapes.
+// Seven lines of game text at size 18, 200 characters, every one on the
+// screen, with ten escapes.
 const char* const kMessage =
-    "\\c[1]勇者\\c[0]は古い城の門をくぐり、暗い廊下を進んだ。そこには誰もいないはずだった。\n"
-    "\\f[26]しかし\\f[22]奥の広間から、かすかな歌声が聞こえてくる。\\Eいったい誰が\\Nこんな所で歌っているのか。\n"
-    "\\sp[600]足音を忍ばせて近づくと、扉の隙間から青い光が漏れていた。勇者は剣の柄に手をかけ、\n"
-    "<C>\\-[1]息を殺して扉を押し開けた。\\space[0]中には一人の少女が座り、静かに窓の外を見つめていた。";
+    "\\c[1]勇者\\c[0]は古い城の門をくぐり、暗い廊下を進んだ。そこには\n"
+    "誰もいないはずだった。\\f[22]しかし\\f[18]奥の広間から、かすかな歌声が\n"
+    "聞こえてくる。\\Eいったい誰が\\Nこんな所で歌っているのだろうか。\n"
+    "\\sp[600]足音を忍ばせて近づくと、扉の隙間から青い光が漏れていた。\n"
+    "勇者は剣の柄に手をかけ、息を殺して扉を押し開けた。\\space[0]中には\n"
+    "<C>\\-[1]一人の少女が椅子に座り、静かに窓の外を見つめていた。少女は\n"
+    "ゆっくりと振り向き、勇者に微笑みかけた。「ずっと待っていました」";
+constexpr int kMessageCharacters = 200;
+constexpr int kFontSize = 18;
+constexpr int kLineStep = kFontSize + 6;
 
 // The plain characters of the message, line by line.
 std::vector<std::string> PlainLines() {
@@ -62,6 +69,15 @@ std::vector<std::string> PlainLines() {
   return lines;
 }
 
+// Whether the message holds the characters the rows are counted in.
+bool MessageAsCounted() {
+  int characters = 0;
+  for (const std::string& line : PlainLines()) {
+    for (size_t i = 0; i < line.size(); i += ShiftJisCharLengthIn(line.data() + i, line.size() - i)) ++characters;
+  }
+  return characters == kMessageCharacters;
+}
+
 bool GameStarted() {
   static TestDirectory* folder = nullptr;
   static const bool started = [] {
@@ -69,7 +85,7 @@ bool GameStarted() {
     if (chdir(folder->Path().c_str()) != 0) return false;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    if (!StartBenchLayer("TextLayoutBench")) return false;
+    if (!MessageAsCounted() || !StartBenchLayer("TextLayoutBench")) return false;
     // Colours and a two-cell wait cursor.
     SystemDatabase.typeData.resize(13);
     SystemDatabase.typeDefinitions.resize(13);
@@ -89,7 +105,7 @@ bool GameStarted() {
     SetDataFolder("Data\\");
     GameInformation = GameInfo();
     SetUpFonts(GameInformation);
-    RootRunner.messageFontSize = 22;
+    RootRunner.messageFontSize = kFontSize;
     return true;
   }();
   return started;
@@ -103,36 +119,36 @@ TextBlock MessageBlock() {
 }
 
 void BM_MessageMeasure(benchmark::State& state) {
-  if (!GameStarted()) return state.SkipWithError("no layer");
+  if (!GameStarted()) return state.SkipWithError("no layer, or the message is not as counted");
   TextBlock block = MessageBlock();
   for (auto _ : state) {
     block.Layout(TextBlock::kMeasure, 1.0, 1.0);
     benchmark::DoNotOptimize(block.widestLine);
   }
-  state.SetItemsProcessed(state.iterations() * 200);
+  state.SetItemsProcessed(state.iterations() * kMessageCharacters);
   state.SetLabel("measure");
 }
 BENCHMARK(BM_MessageMeasure)->Unit(benchmark::kMicrosecond);
 
 void BM_MessageDraw(benchmark::State& state) {
-  if (!GameStarted()) return state.SkipWithError("no layer");
+  if (!GameStarted()) return state.SkipWithError("no layer, or the message is not as counted");
   TextBlock block = MessageBlock();
   block.revealed = 1e6;
   SetBlendMode(0, 255);
   for (auto _ : state) block.Layout(TextBlock::kDraw, 1.0, 1.0);
-  state.SetItemsProcessed(state.iterations() * 200);
+  state.SetItemsProcessed(state.iterations() * kMessageCharacters);
   state.SetLabel("draw, fully revealed");
 }
 BENCHMARK(BM_MessageDraw)->Unit(benchmark::kMicrosecond);
 
 void BM_MessageWindowFrame(benchmark::State& state) {
-  if (!GameStarted()) return state.SkipWithError("no layer");
+  if (!GameStarted()) return state.SkipWithError("no layer, or the message is not as counted");
   SystemStateHub = SystemState();
   SystemStateHub.pendingMessageText = ExpandMessageText(kMessage, 0, 0, 0);
   SystemStateHub.SetMessageWaiter(1, 7);
   MessageWindow window;
-  RootRunner.messageValues[0] = 60000;  // everything shown after a frame or two
-  for (int frame = 0; frame < 5; ++frame) {
+  RootRunner.messageValues[0] = 60000;  // the speed code then reveals 20 a frame
+  for (int frame = 0; frame < 60 && !window.allShown; ++frame) {
     window.Update();
     window.Draw();
   }
@@ -149,14 +165,14 @@ BENCHMARK(BM_MessageWindowFrame)->Unit(benchmark::kMicrosecond);
 
 // The floor: the same characters drawn by the layer one line a call.
 void BM_PlainLines(benchmark::State& state) {
-  if (!GameStarted()) return state.SkipWithError("no layer");
+  if (!GameStarted()) return state.SkipWithError("no layer, or the message is not as counted");
   const std::vector<std::string> lines = PlainLines();
-  const int32_t font = TextResourcesHub.GetFont(0, 22, TextBlock::kFontThickness, 0);
+  const int32_t font = TextResourcesHub.GetFont(0, kFontSize, TextBlock::kFontThickness, 0);
   const uint32_t white = PackColor(255, 255, 255);
   for (auto _ : state) {
-    for (size_t i = 0; i < lines.size(); ++i) DrawTextLineWithFont(16, 304 + 28 * static_cast<int>(i), lines[i].c_str(), white, font, 0, 0);
+    for (size_t i = 0; i < lines.size(); ++i) DrawTextLineWithFont(16, 304 + kLineStep * static_cast<int>(i), lines[i].c_str(), white, font, 0, 0);
   }
-  state.SetItemsProcessed(state.iterations() * 200);
+  state.SetItemsProcessed(state.iterations() * kMessageCharacters);
   state.SetLabel("layer: plain lines, one call a line");
 }
 BENCHMARK(BM_PlainLines)->Unit(benchmark::kMicrosecond);
@@ -164,13 +180,13 @@ BENCHMARK(BM_PlainLines)->Unit(benchmark::kMicrosecond);
 // The peer: pixman compositing the cached grey masks of the same characters
 // over a 32-bit screen at the same pen positions.
 void BM_PixmanGlyphs(benchmark::State& state) {
-  if (!GameStarted()) return state.SkipWithError("no layer");
+  if (!GameStarted()) return state.SkipWithError("no layer, or the message is not as counted");
   const std::vector<std::string> lines = PlainLines();
-  const int32_t font = TextResourcesHub.GetFont(0, 22, TextBlock::kFontThickness, 0);
+  const int32_t font = TextResourcesHub.GetFont(0, kFontSize, TextBlock::kFontThickness, 0);
   PixmanGlyphMasks masks;
   for (size_t row = 0; row < lines.size(); ++row) {
     GetTextWidthWithFont(lines[row].c_str(), -1, font, 0);
-    masks.AddLine(*GetFontEntry(font), lines[row].c_str(), 16, 304 + 28 * static_cast<int>(row));
+    masks.AddLine(*GetFontEntry(font), lines[row].c_str(), 16, 304 + kLineStep * static_cast<int>(row));
   }
   std::vector<uint32_t> screen(640 * 480, 0);
   pixman_image_t* destination = pixman_image_create_bits(PIXMAN_x8r8g8b8, 640, 480, screen.data(), 640 * 4);

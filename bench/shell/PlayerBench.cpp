@@ -1,13 +1,14 @@
 // The player on the demo game, headless (SDL's dummy drivers): start-up to
 // the first frame shown, beside SDL bringing up a window and showing one
 // frame alone; one frame of the demo's map scene, updates and drawing,
-// beside SDL blitting the same tiles and characters onto a surface; and a
-// frame of each room, the slowest being the demo's heaviest.
+// beside SDL blitting the same tiles and characters onto a surface; a frame
+// of each room; and the frames of the gallery's show, the demo's heaviest.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -27,6 +28,12 @@ namespace {
 double Seconds() {
   timespec now{};
   clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
@@ -147,6 +154,73 @@ void BM_DemoRoomFrame(benchmark::State& state) {
   if (!measured) state.SkipWithError("the room was not reached");
 }
 BENCHMARK(BM_DemoRoomFrame)->DenseRange(0, demo::kRoomCount - 1)->Unit(benchmark::kMicrosecond);
+
+// Every frame of the gallery's show, from the curator's word until the
+// pictures fade: all four layers of pictures turning under their effects,
+// the tone, the flash, the transition, the map held still and the message
+// over them, the demo's heaviest frames. Each iteration is one frame, timed
+// by itself; the heaviest frame's wall and thread CPU time are counters, with
+// the frame of the show that took the most CPU time.
+void BM_DemoGalleryShowFrame(benchmark::State& state) {
+  PlayHarness play(DemoFolder());
+  play.hashing = false;
+  play.realFonts = true;
+  int64_t arrived = -1;
+  int64_t asked = -1;
+  bool measured = false;
+  play.onFrame = [&](int64_t frame) {
+    if (arrived < 0) {
+      if (CurrentMap.mapId == demo::kGalleryMap && !RootInterpreter.IsRunning()) {
+        arrived = frame;
+        play.HoldNow({});
+      } else {
+        play.HoldNow(ArrowTowardTile(demo::kGalleryDoorX, demo::kGalleryDoorY));
+      }
+      return;
+    }
+    // The curator stands in the way: up to face him, then a word.
+    if (asked < 0) {
+      if (RootInterpreter.IsRunning()) {
+        asked = frame;
+        play.HoldNow({});
+      } else {
+        play.HoldNow(frame - arrived < 4 ? std::vector<int>{kKeyUp} : (frame % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{}));
+      }
+      return;
+    }
+    if (frame != asked + 2) return;
+    MidiPlayerWaitForSoundFont();
+    SetWaitVsync(0);
+    GameScene& scene = *RunningGameScene();
+    double heaviest = 0;
+    double heaviestCpu = 0;
+    int64_t heaviestAt = 0;
+    int64_t at = 0;
+    for (auto _ : state) {
+      const double start = Seconds();
+      const double startCpu = ThreadSeconds();
+      scene.pacer.drawAllowed = 1;
+      scene.Frame();
+      const double wall = Seconds() - start;
+      const double cpu = ThreadSeconds() - startCpu;
+      heaviest = std::max(heaviest, wall);
+      if (cpu > heaviestCpu) {
+        heaviestCpu = cpu;
+        heaviestAt = at;
+      }
+      ++at;
+      state.SetIterationTime(wall);
+    }
+    state.counters["heaviest_ms"] = heaviest * 1e3;
+    state.counters["heaviest_cpu_ms"] = heaviestCpu * 1e3;
+    state.counters["heaviest_cpu_frame"] = static_cast<double>(heaviestAt);
+    measured = RootInterpreter.IsRunning();
+  };
+  play.Play(3000);
+  if (!measured) state.SkipWithError("the show was not running all along");
+}
+// The show runs about 470 frames from the word.
+BENCHMARK(BM_DemoGalleryShowFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(440);
 
 // The peer: SDL blitting the visible map's tiles (two layers of 21 x 16),
 // two 32 x 48 characters and nothing else onto a 640 x 480 surface.

@@ -102,6 +102,8 @@ bool MapScene::LoadState(ByteCursor& in, int32_t version) {
   in.ReadI32(mapId);
   in.ReadI32(scrollX);
   in.ReadI32(scrollY);
+  // The record's tiles and flags replace whatever passability was built from.
+  TileDataChanged();
   // Without tiles in the record the scene holds none: the map file's stay.
   mapData.header.width = 0;
   mapData.header.height = 0;

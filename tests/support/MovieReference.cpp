@@ -5,9 +5,12 @@ extern "C" {
 #include <libavformat/avformat.h>
 #include <libavutil/log.h>
 #include <libavutil/mem.h>
+#include <libavutil/samplefmt.h>
 #include <libswscale/swscale.h>
 }
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace {
@@ -42,7 +45,12 @@ int64_t SeekIn(void* opaque, int64_t offset, int whence) {
 
 }  // namespace
 
-bool DecodeMovieClip(const std::string& bytes, const std::function<bool(const AVFrame*, int64_t time)>& picture) {
+namespace {
+
+// Every frame of the file's first stream of the type, with its time (one
+// without a time follows the one before by its own length).
+bool DecodeStream(const std::string& bytes, AVMediaType type,
+                  const std::function<bool(const AVFrame*, int64_t time)>& each) {
   av_log_set_level(AV_LOG_QUIET);
   MemoryInput in{&bytes, 0};
   auto* buffer = static_cast<unsigned char*>(av_malloc(32768));
@@ -58,7 +66,7 @@ bool DecodeMovieClip(const std::string& bytes, const std::function<bool(const AV
   AVCodecContext* codec = nullptr;
   if (opened) {
     for (unsigned i = 0; i < format->nb_streams && index < 0; ++i) {
-      if (format->streams[i]->codecpar->codec_type == AVMEDIA_TYPE_VIDEO) index = static_cast<int>(i);
+      if (format->streams[i]->codecpar->codec_type == type) index = static_cast<int>(i);
     }
   }
   if (index >= 0) {
@@ -79,7 +87,7 @@ bool DecodeMovieClip(const std::string& bytes, const std::function<bool(const AV
         format->start_time != AV_NOPTS_VALUE ? av_rescale_q(format->start_time, AV_TIME_BASE_Q, {1, 10000000}) : 0;
     // A picture without a time follows the one before by a frame's time.
     const AVRational rate = av_guess_frame_rate(format, format->streams[index], nullptr);
-    const int64_t frameTime = rate.num > 0 && rate.den > 0 ? av_rescale(10000000, rate.den, rate.num) : 0;
+    const int64_t pictureTime = rate.num > 0 && rate.den > 0 ? av_rescale(10000000, rate.den, rate.num) : 0;
     int64_t next = 0;
     AVPacket* packet = av_packet_alloc();
     AVFrame* frame = av_frame_alloc();
@@ -90,8 +98,9 @@ bool DecodeMovieClip(const std::string& bytes, const std::function<bool(const AV
       if (got == 0) {
         const int64_t stamp = frame->best_effort_timestamp;
         const int64_t time = stamp == AV_NOPTS_VALUE ? next : av_rescale_q(stamp, base, {1, 10000000}) - start;
-        next = time + frameTime;
-        going = picture(frame, time);
+        const int64_t soundTime = frame->sample_rate > 0 ? av_rescale(frame->nb_samples, 10000000, frame->sample_rate) : 0;
+        next = time + (type == AVMEDIA_TYPE_VIDEO ? pictureTime : soundTime);
+        going = each(frame, time);
         av_frame_unref(frame);
       } else if (got == AVERROR_EOF) {
         going = false;
@@ -114,6 +123,41 @@ bool DecodeMovieClip(const std::string& bytes, const std::function<bool(const AV
   av_freep(&io->buffer);
   avio_context_free(&io);
   return decodable;
+}
+
+// Sample i of the first channel, as a fraction of full scale.
+double FirstChannelSample(const AVFrame* frame, int i) {
+  const uint8_t* data = frame->extended_data[0];
+  const int step = av_sample_fmt_is_planar(static_cast<AVSampleFormat>(frame->format)) ? 1 : frame->ch_layout.nb_channels;
+  switch (frame->format) {
+    case AV_SAMPLE_FMT_S16:
+    case AV_SAMPLE_FMT_S16P: return reinterpret_cast<const int16_t*>(data)[i * step] / 32768.0;
+    case AV_SAMPLE_FMT_S32:
+    case AV_SAMPLE_FMT_S32P: return reinterpret_cast<const int32_t*>(data)[i * step] / 2147483648.0;
+    case AV_SAMPLE_FMT_FLT:
+    case AV_SAMPLE_FMT_FLTP: return reinterpret_cast<const float*>(data)[i * step];
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool DecodeMovieClip(const std::string& bytes, const std::function<bool(const AVFrame*, int64_t time)>& picture) {
+  return DecodeStream(bytes, AVMEDIA_TYPE_VIDEO, picture);
+}
+
+int64_t MovieClipSoundEnd(const std::string& bytes, double level) {
+  int64_t end = -1;
+  DecodeStream(bytes, AVMEDIA_TYPE_AUDIO, [&](const AVFrame* frame, int64_t time) {
+    for (int i = frame->nb_samples - 1; i >= 0; --i) {
+      if (std::fabs(FirstChannelSample(frame, i)) >= level) {
+        end = std::max(end, time + av_rescale(i + 1, 10000000, frame->sample_rate));
+        break;
+      }
+    }
+    return true;
+  });
+  return end;
 }
 
 std::vector<ReferencePicture> DecodeMovieClipPictures(const std::string& bytes) {

@@ -16,6 +16,10 @@ struct AVFrame;
 // frame's time), until it returns false or the pictures run out. False when
 // FFmpeg cannot open the clip.
 bool DecodeMovieClip(const std::string& bytes, const std::function<bool(const AVFrame*, int64_t time)>& picture);
+// The time, in units of 100 ns from the file's start, at which the sound of
+// the first channel last reaches the level (a fraction of full scale), by
+// FFmpeg's own decode and times; -1 when it never does.
+int64_t MovieClipSoundEnd(const std::string& bytes, double level);
 
 struct ReferencePicture {
   int64_t time;

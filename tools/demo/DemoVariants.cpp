@@ -8,6 +8,7 @@
 
 #include "engine/data/GameInfo.h"
 #include "tests/support/ArchiveWriter.h"
+#include "tests/support/ImageLibraryFixtures.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoImages.h"
@@ -46,6 +47,35 @@ bool ReadBmp(const std::string& bytes, Canvas* out) {
   return true;
 }
 
+// An 8-bit RGB PNG without transparency, as Canvas writes them; false for
+// any other.
+bool ReadPng(const std::string& bytes, Canvas* out) {
+  static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+  if (bytes.size() < 33 || bytes.compare(0, 8, kSignature, 8) != 0 || bytes.compare(12, 4, "IHDR") != 0) return false;
+  const auto Be = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; ++i) v = v << 8 | static_cast<uint8_t>(bytes[at + i]);
+    return v;
+  };
+  const uint32_t width = Be(16);
+  const uint32_t height = Be(20);
+  if (width < 1 || height < 1 || width > 4096 || height > 4096) return false;
+  bool alpha = false;
+  const std::string rows = DecodePngWithLibrary(bytes, &alpha);
+  if (alpha || rows.size() != size_t{width} * height * 3) return false;
+  Canvas c(static_cast<int>(width), static_cast<int>(height));
+  for (uint32_t y = 0; y < height; ++y) {
+    for (uint32_t x = 0; x < width; ++x) {
+      const size_t at = (size_t{y} * width + x) * 3;
+      c.Set(static_cast<int>(x), static_cast<int>(y),
+            static_cast<uint32_t>(static_cast<uint8_t>(rows[at])) << 16 |
+                static_cast<uint32_t>(static_cast<uint8_t>(rows[at + 1])) << 8 | static_cast<uint8_t>(rows[at + 2]));
+    }
+  }
+  *out = c;
+  return true;
+}
+
 // Every second pixel of every second row: nearest, so that the
 // transparent colour stays exact.
 Canvas Halved(const Canvas& in) {
@@ -68,12 +98,22 @@ bool EndsWith(const std::string& s, const char* tail) {
 }
 
 // Columns per direction row of a four-direction sheet of p patterns, by the
-// kinds the file name chooses; 1 for a single picture.
+// layout the file name chooses (only PNG names are marked); 1 for a single
+// picture.
 int SheetColumns(const std::string& name, int p) {
-  if (EndsWith(name, "$.bmp") || EndsWith(name, "$.BMP")) return 1;
-  if (EndsWith(name, "TX.bmp") || EndsWith(name, "TX.BMP")) return 2 * p;
-  if (EndsWith(name, "T.bmp") || EndsWith(name, "T.BMP")) return p + 1;
+  if (EndsWith(name, "$.png")) return 1;
+  if (EndsWith(name, "TX.png")) return 2 * p;
+  if (EndsWith(name, "T.png")) return p + 1;
   return p;
+}
+
+// The column of a three-pattern row that a column of a five-pattern row
+// shows: a "T" row's standing cell stays first, its walking cells and a
+// "TX" row's two halves are each stretched on their own.
+int SourceColumn(const std::string& name, int column) {
+  if (EndsWith(name, "TX.png")) return column / 5 * 3 + column % 5 * 3 / 5;
+  if (EndsWith(name, "T.png")) return column == 0 ? 0 : 1 + (column - 1) * 3 / 5;
+  return column * 3 / 5;
 }
 
 // A sheet of three patterns by four directions (down, left, right, up) as
@@ -92,7 +132,7 @@ Canvas EightDirectionSheet(const Canvas& sheet, const std::string& name) {
   const int diagonalRows[4] = {1, 2, 1, 2};
   for (int row = 0; row < 4; ++row) {
     for (int column = 0; column < to; ++column) {
-      const int source = column * from / to;
+      const int source = SourceColumn(name, column);
       Blit(half, source * cellW, row * cellH, cellW, cellH, out, column * cellW, row * cellH);
       Blit(half, source * cellW, diagonalRows[row] * cellH, cellW, cellH, out, (to + column) * cellW, row * cellH);
     }
@@ -180,8 +220,12 @@ GameFolderContent SmallTiles(GameFolderContent game) {
     const bool tiles = path.rfind("Data/MapChip/", 0) == 0;
     const bool sheet = path.rfind("Data/Chara/", 0) == 0;
     Canvas picture(1, 1);
-    if ((!tiles && !sheet) || !ReadBmp(file, &picture)) continue;
-    file = tiles ? Halved(picture).Bmp() : EightDirectionSheet(picture, path).Bmp();
+    if (!tiles && !sheet) continue;
+    if (ReadBmp(file, &picture)) {
+      file = tiles ? Halved(picture).Bmp() : EightDirectionSheet(picture, path).Bmp();
+    } else if (sheet && ReadPng(file, &picture)) {
+      file = EightDirectionSheet(picture, path).Png();
+    }
   }
   return game;
 }

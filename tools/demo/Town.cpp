@@ -260,7 +260,12 @@ std::string IntroMessage() {
 }
 
 std::string ShopkeeperMessage() {
-  return "\\E\\c[9]店主\\c[0]\\N：いらっしゃい！\n薬草は今\\v[21]個お持ちですね。\\i[1]";
+  // Every formatting code, the question following; the auto close at the
+  // end is left to the question, which closes both windows.
+  return "<C>\\E\\c[9]店主\\c[0]\\N：いらっしゃい！\\!\n"
+         "<L>\\font[1]\\r[薬草,やくそう]\\font[0]は今\\v[21]個お持ちですね。\\.\\m[26]\\space[4]\n"
+         "<R>\\f[18]\\-[1]\\>一つ\\\\50\\i[1]\\<\\-[0]、\\sp[20]お安く\\sp[0]しますよ。"
+         "\\img[Picture\\herb.bmp]\\mx[2]\\my[2]\\^";
 }
 
 std::string ElderMessage() {

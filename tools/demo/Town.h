@@ -52,16 +52,17 @@ inline constexpr int32_t kIntroId = 5;
 inline constexpr int32_t kIntroSeenVariable = 2000020;
 
 // The shopkeeper stands behind the counter; the hero talks to him across
-// it from below. His question has a cancel answer and takes the two extra
-// keys; the answer's case lands in kShopAnswerVariable (2, 3, 4 for the
-// rows, 100 and 101 for the extra keys).
+// it from below. His words use every formatting code of messages; the
+// question that follows has a cancel answer and takes the two extra keys;
+// the answer's case lands in kShopAnswerVariable (2, 3, 4 for the rows, 100
+// and 101 for the extra keys).
 inline constexpr int32_t kShopkeeperId = 6;
 inline constexpr int32_t kShopkeeperX = 6;
 inline constexpr int32_t kShopkeeperY = 5;
 inline constexpr int32_t kCounterY = 6;
 inline constexpr int32_t kShopAnswerVariable = 2000023;
-// The elder's words use every formatting code of messages, and his second
-// page every reference: the village's name and people from the user
+// The elder's words mix formatting codes with references, and his second
+// page holds every reference: the village's name and people from the user
 // database, his talks so far (kElderTalksCell), his nine storehouses (entry
 // 0 of each spare set, 10 x k sacks in set k), and a leading "@7" line that
 // hands his number to system variable 0.

@@ -68,8 +68,10 @@ std::string TakeNameText(const Request& request) {
     const size_t start = end + 1;
     end = text.find('\n', start);
     *setting = LeadingNumber(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+    // Only a divisor given here is clamped: one kept from a numbered image
+    // (half speed, say) stays as it was.
+    if (setting == &request.divisor) request.divisor = std::clamp(request.divisor, -1, 1);
   }
-  request.divisor = std::clamp(request.divisor, -1, 1);
   return name;
 }
 

@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr int32_t kFramesPerCursorCell = 5;
 constexpr int32_t kBlinkPeriod = 140;
 constexpr int32_t kOpenDelayFrames = 4;
 constexpr int32_t kFadeInStep = 64;
@@ -142,7 +141,7 @@ void ChoiceWindow::Update() {
   SystemState& hub = SystemStateHub;
   blinkPhase = (blinkPhase + 3) % kBlinkPeriod;
   blinkValue = std::abs(blinkPhase - kBlinkPeriod / 2) + 185;
-  cursorCounter = (cursorCounter + 1) % (cursorFrames * kFramesPerCursorCell);
+  cursorCounter = NextCursorCount(cursorCounter, cursorFrames);
   // With a message, choices wait until it is fully shown (as the message
   // window saw it in the previous frame).
   if (hub.choiceWithMessage != hub.messageShown) {

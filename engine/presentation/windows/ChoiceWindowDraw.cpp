@@ -4,6 +4,7 @@
 
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/presentation/windows/ChoiceWindow.h"
+#include "engine/presentation/windows/WindowImages.h"
 #include "engine/services/StartupSettings.h"
 #include "runtime/Movan.h"
 
@@ -58,7 +59,7 @@ void ChoiceWindow::Draw() {
                        x + width - inset + (small ? -9 : 3), y + top + rowHeight + inset + 3};
       DrawNinePieces(cursorPieces, box, cursorPieceWidth, cursorPieceHeight, s);
     } else {
-      const size_t piece = static_cast<size_t>(cursorCounter / 5 + 1);
+      const size_t piece = static_cast<size_t>(cursorCounter / kFramesPerCursorCell + 1);
       if (piece < cursorPieces.size()) {
         SetBlendMode(blend, 255);
         DrawGraphicStretched((x + inset - 3) * s, (y + top + inset + (small ? 1 : -1)) * s,

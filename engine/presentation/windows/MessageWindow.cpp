@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int32_t kFramesPerCursorCell = 5;
-
 // Decide, cancel, or a left click where the mouse may close messages.
 bool ClosingInput() {
   return Input.buttonsPressed[kButtonDecide] || Input.buttonsPressed[kButtonCancel] ||
@@ -50,7 +48,7 @@ void MessageWindow::Update() {
   SystemState& hub = SystemStateHub;
   hub.messageWindowShown = open ? 1 : 0;
   hub.messageShown = 0;
-  cursorCounter = (cursorCounter + 1) % (cursorFrames * kFramesPerCursorCell);
+  cursorCounter = NextCursorCount(cursorCounter, cursorFrames);
   if (openDelay > 0) {
     if (--openDelay == 0) SetPosition();
     return;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "engine/data/database/Databases.h"
@@ -26,4 +27,16 @@ inline std::string WindowImageFile(int32_t data) {
 // At least 1 (an item the type lacks reads -1 without an error).
 inline int32_t WindowImageFrames(int32_t data) {
   return HasWindowImage(data) ? std::max(SystemDatabase.GetInt(kWindowImageType, data, 1), 1) : 1;
+}
+
+// Frames each cell of an animated cursor shows.
+constexpr int32_t kFramesPerCursorCell = 5;
+
+// A cursor's animation counter one frame on, running through frame count x 5
+// frames. The frame count comes from the game's database at any size, so
+// the period is reckoned wide (and kept within the counter's range).
+inline int32_t NextCursorCount(int32_t count, int32_t frames) {
+  const int64_t period =
+      std::min<int64_t>(int64_t{frames} * kFramesPerCursorCell, std::numeric_limits<int32_t>::max());
+  return static_cast<int32_t>((int64_t{count} + 1) % period);
 }

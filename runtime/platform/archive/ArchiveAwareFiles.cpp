@@ -1,6 +1,7 @@
 #include "runtime/platform/archive/ArchiveAwareFiles.h"
 
 #include <cstring>
+#include <mutex>
 
 #include "runtime/ShiftJis.h"
 #include "runtime/WildcardMatch.h"
@@ -34,6 +35,13 @@ struct ArchiveFind {
 OpenFile* gOpenFiles[kOpenFileSlots];
 int gOpenFileCount;
 
+// A movie's decode thread reads its file beside the main thread. Every file
+// of an archive goes through the archive's one file (a seek, then a read
+// handed to its file-access thread) and shares its decompressed data and
+// cache slot: whatever reaches those runs under this lock. What is a file's
+// own (its position) needs none.
+std::mutex gArchiveLock;
+
 OpenFile* FileOf(FileHandle handle) {
   if ((handle & kHandleTag) != kHandleTag) return nullptr;
   const FileHandle slot = handle & ~kHandleTag;
@@ -50,6 +58,7 @@ int CloseOpenFile(int slot) {
   OpenFile* f = gOpenFiles[slot];
   int result = 0;
   if (f->inArchive) {
+    std::lock_guard<std::mutex> lock(gArchiveLock);
     ArchiveFileClose(&f->file);
     ReleaseArchive(f->cacheSlot);
   } else {
@@ -102,8 +111,10 @@ FileHandle OpenFileArchiveAware(const char* name, int cacheFlag, int unused, int
   ++gOpenFileCount;
 
   char inner[kArchivePathSize];
+  std::unique_lock<std::mutex> lock(gArchiveLock);
   f->cacheSlot = ResolveArchivePath(name, inner);
   if (f->cacheSlot < 0) {
+    lock.unlock();
     f->plain = PlainFileOpen(name, cacheFlag, unused, threadFlag);
     if (!f->plain) {
       FreeSlot(slot);
@@ -143,6 +154,7 @@ size_t ArchiveAwareRead(void* buffer, size_t elementSize, size_t count, FileHand
   if (!f->inArchive) return PlainFileRead(buffer, elementSize, count, f->plain);
   size_t bytes;
   if (__builtin_mul_overflow(elementSize, count, &bytes)) bytes = SIZE_MAX;
+  std::lock_guard<std::mutex> lock(gArchiveLock);
   return ArchiveFileRead(&f->file, buffer, bytes);
 }
 
@@ -167,8 +179,10 @@ FindHandle ArchiveAwareFindFirst(const char* pattern, FileInfo* info) {
   ArchiveFind* find = static_cast<ArchiveFind*>(TrackedAllocZero(sizeof(ArchiveFind), __FILE__, __LINE__));
   if (!find) return -1;
   char inner[kArchivePathSize];
+  std::unique_lock<std::mutex> lock(gArchiveLock);
   find->cacheSlot = ResolveArchivePath(pattern, inner);
   if (find->cacheSlot < 0) {
+    lock.unlock();
     find->plain = PlainFindFirst(pattern, info);
     if (find->plain == -1) {
       TrackedFree(find);
@@ -205,6 +219,7 @@ int ArchiveFindClose(FindHandle handle) {
   if (!find) return -1;
   int result = 0;
   if (find->inArchive) {
+    std::lock_guard<std::mutex> lock(gArchiveLock);
     ReleaseArchive(find->cacheSlot);
   } else {
     result = PlainFindClose(find->plain);

@@ -3,11 +3,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/events/RootInterpreter.h"
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
 #include "engine/services/InputState.h"
 #include "tests/engine/map/LiveMapFixture.h"
+#include "tests/support/CommandListBuilder.h"
 
 namespace {
 
@@ -137,6 +139,28 @@ TEST_F(HeroTest, RoutesRunFromTheControlAndHoldThePlayer) {
   EXPECT_EQ(PlayerHero.forcedRoute, 0);
   Frame();
   EXPECT_EQ(At(PlayerHero), Position(9, 8)) << "the keys again";
+}
+
+TEST_F(HeroTest, TheHerosOwnRouteWalksWhenIdleAndWaitsForEvents) {
+  PlayerHero.WarpTo(5, 5);
+  PlayerHero.moveType = 1;
+  PlayerHero.moveFrequency = 0;  // moves once it has stood a frame
+  PlayerHero.route.steps = {MoveRouteStep{3, {}, ""}};
+  PlayerHero.route.options[MoveRoute::kRouteOptions] = 1;  // repeat
+  PlayerHero.idleFrames = 0;
+  // An event runs: the hero's own route waits, unless movement during events
+  // is on.
+  RootInterpreter.StartOwnEvent(CommandListBuilder().Add({180, 1000}).Build(), -1, -1);
+  Frame(6);
+  EXPECT_EQ(At(PlayerHero), Position(10, 10));
+  RootRunner.movementDuringEvents = 1;
+  Frame(1);
+  EXPECT_EQ(At(PlayerHero), Position(10, 9));
+  RootRunner.movementDuringEvents = 0;
+  ResetRootInterpreter();
+  Frame(12);
+  EXPECT_LT(PlayerHero.preciseY, 9) << "on its own again";
+  EXPECT_EQ(PlayerHero.forcedRoute, 0);
 }
 
 }  // namespace

@@ -218,6 +218,27 @@ TEST_F(MapCommandTest, TransfersAreRecordedOneAtATime) {
   EXPECT_EQ(SystemStateHub.transferY, 6);
 }
 
+TEST_F(MapCommandTest, APlayerTransferWaitsForAnOpenWindowOrARunningTransition) {
+  struct Case {
+    const char* name;
+    uint8_t windowOpen;
+    uint8_t transitionActive;
+  };
+  for (const Case& c : {Case{"window", 1, 0}, Case{"transition", 0, 1}}) {
+    SystemStateHub.mapChangePending = 0;
+    SystemStateHub.windowOpen = c.windowOpen;
+    SystemStateHub.transitionActive = c.transitionActive;
+    Run(CommandListBuilder().Add({130, -1, 3, 4, 2}));
+    interpreter.RunFrame();
+    EXPECT_EQ(SystemStateHub.mapChangePending, 0) << c.name;
+    SystemStateHub.windowOpen = 0;
+    SystemStateHub.transitionActive = 0;
+    interpreter.RunFrame();
+    EXPECT_EQ(SystemStateHub.mapChangePending, 1) << c.name;
+    EXPECT_EQ(SystemStateHub.transferMapId, 2) << c.name;
+  }
+}
+
 TEST_F(MapCommandTest, TransferOfACharacterPlacesItOnThisMap) {
   AddPagedEvent(2, 1, 1, {Page(0)});
   Run(CommandListBuilder().Add({130, -2, 6, 4}).Add({130, -1000, 1, 1}).Variable(1000020, 1, 0, 0, 0), 2);

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <tuple>
 #include <vector>
 
+#include "engine/data/database/Databases.h"
 #include "engine/events/variables/VariableStore.h"
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
 #include "engine/services/EngineRandom.h"
+#include "engine/sound/SoundHooks.h"
 #include "tests/engine/map/LiveMapFixture.h"
+#include "tests/support/DatabaseBuilder.h"
 
 namespace {
 
@@ -79,6 +85,107 @@ TEST_F(MoveRouteTest, ArgumentsAddressTheCharactersOwnVariables) {
   ASSERT_EQ(errorLines.size(), 3u);
   EXPECT_EQ(errorLines[0], "[動作指定]ではコモンセルフ変数を利用できません。");
   EXPECT_EQ(Variables.GetVariable(1000071), 0);
+}
+
+TEST_F(MoveRouteTest, InstantCodesChangeWhatTheyNameAndTheRouteGoesOn) {
+  // Character graphic 2 of the system database, for code 44.
+  SystemDatabase.typeData.resize(9);
+  SystemDatabase.typeDefinitions.resize(9);
+  SystemDatabase.typeData[8] = MakeTypeData({2000}, 3);
+  SystemDatabase.typeDefinitions[8] = MakeDefinition("graphics", {"file"}, {"a", "b", "c"});
+  SystemDatabase.SetString(8, 2, 0, "walker.png");
+  static std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>> played;
+  played.clear();
+  const SoundHooks recorder{[](int32_t kind, int32_t entry, int32_t fade, int32_t position) {
+    played.emplace_back(kind, entry, fade, position);
+  }};
+  SetSoundHooks(&recorder);
+
+  using Field = std::function<int32_t(const MapCharacter&)>;
+  struct Case {
+    std::vector<MoveRouteStep> steps;
+    Field field;
+    int32_t expected;
+  };
+  const Field frequency = [](const MapCharacter& c) { return c.moveFrequency; };
+  const Field anim = [](const MapCharacter& c) { return c.animSpeed; };
+  const Field stepAnim = [](const MapCharacter& c) { return c.stepAnim; };
+  const Field walkAnim = [](const MapCharacter& c) { return c.walkAnim; };
+  const Field fixed = [](const MapCharacter& c) { return c.directionFixed; };
+  const Field through = [](const MapCharacter& c) { return c.passThrough; };
+  const Field above = [](const MapCharacter& c) { return c.alwaysAbove; };
+  const Field opacity = [](const MapCharacter& c) { return c.opacity; };
+  const Field stepSize = [](const MapCharacter& c) { return c.stepSize; };
+  const Field base = [](const MapCharacter& c) { return c.basePattern; };
+  const Field graphic = [](const MapCharacter& c) { return c.graphicFile == "walker.png" && c.graphicId == 1 ? 1 : 0; };
+  // Off codes follow their on codes: they clear what the first set.
+  const std::vector<Case> cases = {
+      {{Step(30, {3})}, frequency, 3},
+      {{Step(32)}, stepAnim, 1},
+      {{Step(32), Step(33)}, stepAnim, 0},
+      {{Step(35)}, walkAnim, 0},
+      {{Step(35), Step(34)}, walkAnim, 1},
+      {{Step(36)}, fixed, 1},
+      {{Step(36), Step(37)}, fixed, 0},
+      {{Step(38)}, through, 1},
+      {{Step(38), Step(39)}, through, 0},
+      {{Step(40)}, above, 1},
+      {{Step(40), Step(41)}, above, 0},
+      {{Step(44, {2})}, graphic, 1},
+      {{Step(45, {300})}, opacity, 255},
+      {{Step(45, {-5})}, opacity, 0},
+      {{Step(45, {1100003})}, opacity, 77},  // its own self variable 3
+      {{Step(49)}, stepSize, 2},
+      {{Step(49), Step(48)}, stepSize, 1},
+      {{Step(50)}, base, 0},
+      {{Step(52)}, base, 2},
+      {{Step(52), Step(51)}, base, 1},
+      // Codes that do nothing still let the route go on in the same call.
+      {{Step(42), Step(43), Step(56), Step(255), Step(31, {4})}, anim, 4},
+  };
+  Variables.SetVariable(1000000 + 10 * 1 + 3, 77);
+  for (size_t i = 0; i < cases.size(); ++i) {
+    CurrentMap.events.clear();
+    CurrentMap.mapData.events.clear();
+    MapEventState& e = Walker(1, 5, 5);
+    e.ForceMoveRoute(Route(cases[i].steps));
+    EXPECT_EQ(cases[i].field(e), cases[i].expected) << "case " << i;
+    EXPECT_EQ(e.forcedRoute, 0) << "case " << i << ": all instant, ended in the same call";
+  }
+  EXPECT_TRUE(played.empty());
+  Walker(2, 8, 8).ForceMoveRoute(Route({Step(46, {1100004})}));
+  Variables.SetVariable(1000024, 6);
+  Event(2).ForceMoveRoute(Route({Step(46, {1100004})}));
+  SetSoundHooks(nullptr);
+  EXPECT_EQ(played, (std::vector<std::tuple<int32_t, int32_t, int32_t, int32_t>>{{2, 0, 1, 0}, {2, 6, 1, 0}}));
+}
+
+TEST_F(MoveRouteTest, MoveAndTurnCodesStepAndFaceAsTheyName) {
+  // The walker stands on precise (10, 10) facing down; the hero stands on
+  // precise (0, 28), below and to the left; event 2 on (20, 10).
+  using Position = std::tuple<int32_t, int32_t, int32_t>;  // x, y, direction
+  struct Case {
+    std::vector<MoveRouteStep> steps;
+    Position expected;
+  };
+  const std::vector<Case> cases = {
+      {{Step(0)}, {10, 11, 2}},       {{Step(1)}, {9, 10, 4}},        {{Step(6)}, {9, 9, 7}},
+      {{Step(11)}, {10, 10, 8}},      {{Step(12)}, {10, 10, 1}},      {{Step(22)}, {10, 10, 1}},
+      {{Step(23)}, {10, 10, 3}},      {{Step(26)}, {10, 10, 1}},      {{Step(27)}, {10, 10, 8}},
+      {{Step(18)}, {10, 9, 8}},       {{Step(19)}, {10, 11, 2}},      {{Step(20)}, {10, 9, 2}},
+      {{Step(21, {3, 1})}, {13, 11, 6}}, {{Step(53, {2})}, {11, 10, 6}}, {{Step(54, {5, 0})}, {10, 9, 8}},
+      {{Step(53, {-1})}, {10, 10, 2}},
+  };
+  for (size_t i = 0; i < cases.size(); ++i) {
+    CurrentMap.events.clear();
+    CurrentMap.mapData.events.clear();
+    MapEventState& e = Walker(1, 5, 5);
+    e.direction = 2;
+    Walker(2, 10, 5);
+    Event(1).ForceMoveRoute(Route(cases[i].steps));
+    const MapEventState& w = Event(1);
+    EXPECT_EQ(Position(w.preciseX, w.preciseY, w.direction), cases[i].expected) << "case " << i;
+  }
 }
 
 TEST_F(MoveRouteTest, ARepeatingTurnTurnsOncePerCall) {

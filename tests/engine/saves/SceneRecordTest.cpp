@@ -62,6 +62,21 @@ TEST_F(SaveTest, TheSceneRecordHoldsTheTilesLayerByColumnByRow) {
   EXPECT_EQ(tiles[0], 0);
 }
 
+TEST_F(SaveTest, ASceneReadOverAnotherPassesAsItsRecordSays) {
+  // Plain tile 0 covers the map: closed in the record, open in the scene
+  // read into, which has already answered a passability question.
+  MapScene walled = CurrentMap;
+  walled.tileFlags.assign(16, 0);
+  walled.tileFlags[8] = MapScene::kAllEdges;
+  SaveBuffer in = Written(walled);
+  MapScene read = CurrentMap;
+  read.tileFlags.assign(16, 0);
+  read.TileDataChanged();
+  ASSERT_TRUE(read.IsPassable(2, 2, 0, 1));
+  ASSERT_TRUE(read.LoadState(in, 111));
+  EXPECT_FALSE(read.IsPassable(2, 2, 0, 1));
+}
+
 TEST_F(SaveTest, OlderSceneRecordsReadByTheirVersion) {
   for (int32_t version : {99, 100, 104}) {
     SaveBuffer in = OldRecord(version, {1, 2, 0x0F}, 2);

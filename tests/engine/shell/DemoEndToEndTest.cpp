@@ -1,10 +1,12 @@
-// The demo game played from start-up to shutdown as a player plays it: a
-// walk through every room with checks of the game at each goal (in each
-// variant of the demo), the same walk recorded and played back, and a save
-// loaded after a restart.
+// The demo game played from start-up to shutdown as a player plays it, in
+// each variant: a walk through every room with checks of the game at each
+// goal, the same walk recorded and played back, the crystal's save loaded
+// after a restart and the shipped replay played to its end; a save loaded
+// after a restart; the archive's frames against the folder's over the walk.
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,7 @@
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
+#include "tools/demo/DemoCommonEvents.h"
 #include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoVariants.h"
 
@@ -84,7 +87,14 @@ class DemoEndToEnd : public ::testing::Test {
   TestDirectory dir;
 };
 
-// The tour in each variant of the demo, from a folder of its own.
+// The variant's game in a folder of its own below dir.
+std::string WriteVariant(const TestDirectory &dir, demo::DemoVariant variant) {
+  const std::string folder = dir.Path() + "/" + demo::DemoVariantName(variant);
+  demo::WriteGameInVariant(folder, demo::InVariant(demo::DemoGame(), variant), variant);
+  return folder;
+}
+
+// Each variant of the demo, from a folder of its own.
 class DemoTour : public ::testing::TestWithParam<demo::DemoVariant> {
  protected:
   void SetUp() override {
@@ -97,9 +107,7 @@ class DemoTour : public ::testing::TestWithParam<demo::DemoVariant> {
 
 TEST_P(DemoTour, AWalkThroughEveryRoomMeetsEachCheckpoint) {
   using namespace demo;
-  const DemoVariant variant = GetParam();
-  const std::string folder = dir.Path() + "/" + DemoVariantName(variant);
-  WriteGameInVariant(folder, InVariant(DemoGame(), variant), variant);
+  const std::string folder = WriteVariant(dir, GetParam());
   // The slime and the dog step by the game's random sequence: the same
   // start whatever ran before in this process.
   EngineRandom(kRandomSet, 20261211);
@@ -162,6 +170,35 @@ TEST_P(DemoTour, AWalkThroughEveryRoomMeetsEachCheckpoint) {
   EXPECT_EQ(Normal(journey.At("on the herb").view, kHerbsVariable), 0);
   EXPECT_EQ(Normal(journey.At("the herb is taken").view, kHerbsVariable), 1);
 
+  // Each room as the hero stands in it: the common event that follows him
+  // from room to room; the field's signpost picture and the visit its
+  // ".common" file counts; the small room's MIDI music and humming
+  // background sound; the gallery's clock picture, gone again in the town.
+  const struct {
+    const char *leg;
+    int32_t room;
+    std::vector<int32_t> pictures;
+  } visits[] = {
+      {"the field", kFieldMap, {kFieldSignPicture}},
+      {"the town from the field", kTownMap, {}},
+      {"the small room", kSmallRoomMap, {}},
+      {"the gallery", kGalleryMap, {kClockPicture}},
+      {"the town from the gallery", kTownMap, {}},
+  };
+  for (const auto &v : visits) {
+    const GameView &view = journey.At(v.leg).view;
+    EXPECT_EQ(Normal(view, kCurrentRoomVariable), v.room) << v.leg;
+    EXPECT_EQ(view.pictures, v.pictures) << v.leg;
+  }
+  EXPECT_EQ(Normal(journey.At("the town from the field").view, kFieldVisitsVariable), 1);
+  EXPECT_EQ(journey.At("the field").view.musicFile, std::string("Data\\") + kFieldMusicFile);
+  EXPECT_TRUE(journey.At("the field").view.musicPlaying);
+  const GameView &room = journey.At("the small room").view;
+  EXPECT_NE(room.music, start.music);
+  EXPECT_TRUE(room.musicIsMidi);
+  EXPECT_NE(room.backgroundSound, start.backgroundSound);
+  EXPECT_TRUE(room.backgroundSoundPlaying) << "the hum";
+
   // Back in the town at the end: no greeting again, the herb still taken,
   // and the fountain has counted all the while.
   const GameView &home = journey.At("the town from the gallery").view;
@@ -188,8 +225,9 @@ struct FinalState {
   static FinalState Now() { return {CurrentMap, PlayerHero, GameView::Now()}; }
 };
 
-TEST_F(DemoEndToEnd, ARecordedWalkPlayedBackShowsTheSameFramesAndEndsInTheSameState) {
-  PlayHarness live(dir.Path());
+TEST_P(DemoTour, ARecordedWalkPlayedBackShowsTheSameFramesAndEndsInTheSameState) {
+  const std::string folder = WriteVariant(dir, GetParam());
+  PlayHarness live(folder);
   live.hashWithoutReplayClock = true;
   DemoJourney journey(live);
   TourOfTheRooms(journey);
@@ -207,7 +245,7 @@ TEST_F(DemoEndToEnd, ARecordedWalkPlayedBackShowsTheSameFramesAndEndsInTheSameSt
 
   GameReplay = recorded;
   ReplayPlaying = true;
-  PlayHarness replay(dir.Path());
+  PlayHarness replay(folder);
   replay.hashWithoutReplayClock = true;
   FinalState replayEnd;
   replay.onFrame = [&](int64_t frame) {
@@ -281,9 +319,10 @@ TEST_F(DemoEndToEnd, ASaveLoadedAfterARestartIsTheGameThatWasSaved) {
 
 // The same by the player's own hand: the small room's crystal saves, the
 // program starts again and the save is loaded.
-TEST_F(DemoEndToEnd, WhatTheCrystalSavedComesBackAfterARestart) {
+TEST_P(DemoTour, WhatTheCrystalSavedComesBackAfterARestart) {
   using namespace demo;
-  PlayHarness first(dir.Path());
+  const std::string folder = WriteVariant(dir, GetParam());
+  PlayHarness first(folder);
   DemoJourney journey(first);
   journey.WaitUntil("start", 2)
       .CloseWindows("greeted")
@@ -298,12 +337,81 @@ TEST_F(DemoEndToEnd, WhatTheCrystalSavedComesBackAfterARestart) {
   const GameView saved = journey.At("the crystal speaks").view;
   ASSERT_EQ(saved.lastMessage, CrystalMessage());
   ASSERT_EQ(saved.mapId, kSmallRoomMap);
-  ASSERT_FALSE(ReadWholeFile(dir.File("Save/SaveData01.sav")).empty());
+  ASSERT_FALSE(ReadWholeFile(folder + "/Save/SaveData01.sav").empty());
 
-  GameView afterLoad = LoadedAfterARestart(dir.Path(), kCrystalSlot);
+  GameView afterLoad = LoadedAfterARestart(folder, kCrystalSlot);
   afterLoad.windowOpen = saved.windowOpen;
   afterLoad.lastMessage = saved.lastMessage;
   EXPECT_EQ(afterLoad, saved);
+}
+
+// The game as the builder ships it, its replay recorded in the variant's own
+// settings: the small room's screen plays it to its end, which shows the end
+// screen once and goes back to the title.
+TEST_P(DemoTour, TheShippedReplayPlaysToItsEndWithOneEndScreen) {
+  using namespace demo;
+  const std::string folder = dir.Path() + "/" + DemoVariantName(GetParam());
+  ASSERT_TRUE(WriteDemoVariant(folder, GetParam()));
+  PlayHarness play(folder);
+  DemoJourney journey(play);
+  int64_t started = -1;
+  bool endedOnce = false;
+  journey.WaitUntil("start", 2)
+      .CloseWindows("greeted")
+      .Through("the small room", kSmallRoomDoorX, kSmallRoomDoorY, kSmallRoomMap)
+      .WalkTo("below the screen", kReplayScreenX, kReplayScreenY + 1)
+      .Leg(
+          "the replay plays",
+          [](int64_t frameInLeg) {
+            return frameInLeg % 4 < 2 ? std::vector<int>{kKeyUp, kKeyEnter} : std::vector<int>{kKeyUp};
+          },
+          [] { return ReplayPlaying; });
+  const auto drive = play.onFrame;
+  play.onFrame = [&](int64_t frame) {
+    drive(frame);
+    if (started < 0 && ReplayPlaying) started = frame;
+    if (started >= 0 && !ReplayPlaying && !endedOnce) endedOnce = play.errorScreens.size() == 1;
+  };
+  play.Play(1500);
+  ASSERT_EQ(journey.gaveUp, "");
+  EXPECT_GE(started, 0);
+  ASSERT_EQ(play.errorScreens.size(), 1u);
+  EXPECT_EQ(play.errorScreens[0][0], "リプレイデータが終了しました");
+  EXPECT_TRUE(endedOnce);
+  EXPECT_FALSE(ReplayPlaying) << "back at the title";
+  EXPECT_EQ(play.exit.code, 0);
+}
+
+// The tour in the archive shows, frame by frame, what it shows from the
+// folder the archive was packed from: every room's files read from it.
+TEST(DemoArchiveVariant, ShowsTheSameFramesAsTheFolderOverTheTour) {
+  TestDirectory dir;
+  std::vector<uint64_t> hashes[2];
+  const demo::DemoVariant variants[2] = {demo::DemoVariant::kArchive, demo::DemoVariant::kMain};
+  for (int i = 0; i < 2; ++i) {
+    const std::string folder = WriteVariant(dir, variants[i]);
+    ReplayPlaying = false;
+    ReplayEnded = false;
+    EngineRandom(kRandomSet, 20261211);
+    PlayHarness play(folder);
+    DemoJourney journey(play);
+    TourOfTheRooms(journey);
+    play.Play(kFrames);
+    EXPECT_EQ(journey.gaveUp, "") << demo::DemoVariantName(variants[i]);
+    hashes[i] = play.frameHashes;
+  }
+  ReplayPlaying = false;
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/archive/Data")) << "everything is read from the archive";
+  ASSERT_EQ(hashes[0].size(), static_cast<size_t>(kFrames));
+  ASSERT_EQ(hashes[1].size(), static_cast<size_t>(kFrames));
+  size_t firstDifference = kFrames;
+  for (size_t i = 0; i < static_cast<size_t>(kFrames); ++i) {
+    if (hashes[0][i] != hashes[1][i]) {
+      firstDifference = i;
+      break;
+    }
+  }
+  EXPECT_EQ(firstDifference, static_cast<size_t>(kFrames)) << "the first frame that differs";
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
+#include "tools/demo/DemoVariants.h"
 
 namespace {
 
@@ -60,20 +61,29 @@ TEST_F(DemoGameTest, ItsMoviesOpenAsGraphicsOfTheirSizes) {
       {demo::kMovieFile, demo::kMovieWidth, demo::kMovieHeight},
       {demo::kMpegMovieFile, demo::kMpegMovieWidth, demo::kMpegMovieHeight},
   };
-  PlayHarness play(dir.Path());
-  int sizes[3][2] = {};
-  play.onFrame = [&](int64_t frame) {
-    if (frame != 1) return;
+  // Also packed into the archive, where each decode thread reads its movie
+  // beside the game reading its maps and sounds; the movies stay open for
+  // a while of play.
+  TestDirectory packed;
+  ASSERT_TRUE(demo::WriteDemoVariant(packed.Path(), demo::DemoVariant::kArchive));
+  for (const std::string& folder : {dir.Path(), packed.Path()}) {
+    PlayHarness play(folder);
+    int graphics[3] = {-1, -1, -1};
+    int sizes[3][2] = {};
+    play.onFrame = [&](int64_t frame) {
+      for (int i = 0; i < 3 && frame == 1; ++i) {
+        graphics[i] = LoadGraphicFile(movies[i].file, 1);
+        GetGraphicSize(graphics[i], &sizes[i][0], &sizes[i][1]);
+      }
+      for (int i = 0; i < 3 && frame == 30; ++i) DeleteGraphic(graphics[i]);
+    };
+    play.Play(31);
+    EXPECT_EQ(play.exit.code, 0) << folder;
+    EXPECT_TRUE(play.errorScreens.empty()) << folder;
     for (int i = 0; i < 3; ++i) {
-      const int graphic = LoadGraphicFile(movies[i].file, 1);
-      GetGraphicSize(graphic, &sizes[i][0], &sizes[i][1]);
-      DeleteGraphic(graphic);
+      EXPECT_EQ(sizes[i][0], movies[i].width) << folder << " " << movies[i].file;
+      EXPECT_EQ(sizes[i][1], movies[i].height) << folder << " " << movies[i].file;
     }
-  };
-  play.Play(2);
-  for (int i = 0; i < 3; ++i) {
-    EXPECT_EQ(sizes[i][0], movies[i].width) << movies[i].file;
-    EXPECT_EQ(sizes[i][1], movies[i].height) << movies[i].file;
   }
 }
 

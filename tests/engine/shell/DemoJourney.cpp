@@ -24,6 +24,7 @@ GameView GameView::Now() {
   v.music = RootRunner.currentMusicEntry;
   v.backgroundSound = RootRunner.currentBackgroundSoundEntry;
   v.musicFile = RootRunner.musicFileName;
+  v.musicIsMidi = GameSounds.currentIsMidi != 0;
   v.musicPlaying = IsSoundPlaying(GameSounds.fades[0].currentHandle) == 1;
   v.backgroundSoundPlaying = IsSoundPlaying(GameSounds.fades[1].currentHandle) == 1;
   v.windowOpen = SystemStateHub.windowOpen;
@@ -40,7 +41,7 @@ void PrintTo(const GameView &v, std::ostream *out) {
   size_t numbers = 0;
   for (const auto &set : v.numbers) numbers += set.size();
   *out << "{map " << v.mapId << ", hero (" << v.heroX << ", " << v.heroY << ") facing " << v.heroDirection << ", music "
-       << v.music << (v.musicPlaying ? " playing" : "") << " '" << v.musicFile << "', background " << v.backgroundSound
+       << v.music << (v.musicPlaying ? " playing" : "") << (v.musicIsMidi ? " MIDI" : "") << " '" << v.musicFile << "', background " << v.backgroundSound
        << (v.backgroundSoundPlaying ? " playing" : "") << ", window " << (v.windowOpen ? "open" : "closed") << ", "
        << v.pictures.size() << " pictures, " << numbers << " numbers, " << v.strings.size() << " strings}";
 }

@@ -22,6 +22,7 @@ struct GameView {
   int32_t music = -2;  // entries of the sound types, -1 none
   int32_t backgroundSound = -2;
   std::string musicFile;
+  bool musicIsMidi = false;
   bool musicPlaying = false;  // a sampled music's sound plays
   bool backgroundSoundPlaying = false;
   bool windowOpen = false;

@@ -1,5 +1,6 @@
 // The demo's town played headless: its greeting runs once, the herb is
-// taken once, the jump stone and the ledge, the dog, the slime and the
+// taken once, the jump stone and the ledge, the walls and the counter, the
+// pond's moving water, the dog, the slime and the
 // fountain, the people's words with their codes and answers, the guard's
 // round, and golden frames of three views.
 
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,9 +19,12 @@
 #include "engine/events/variables/VariableStore.h"
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
+#include "engine/services/MessageTextScan.h"
 #include "engine/services/EngineRandom.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
+#include "runtime/graphics/screen/ScreenState.h"
+#include "runtime/softrender/MemImg.h"
 #include "tests/support/GoldenFrame.h"
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
@@ -232,6 +237,62 @@ TEST_F(DemoTownTest, TheLedgeStopsTheHeroGoingDownOffItOrUpOntoIt) {
   }
 }
 
+TEST_F(DemoTownTest, TheWallsAndTheCounterStopTheHero) {
+  const struct {
+    const char* what;
+    int32_t x, y;
+    int key;
+  } cases[] = {
+      {"the town's north wall", 10, 1, kKeyUp},
+      {"the town's west wall", 1, 10, kKeyLeft},
+      {"the shop's east wall, from outside", 12, 5, kKeyLeft},
+      {"the counter, from the shop's floor", 4, kCounterY + 1, kKeyUp},
+      {"the counter, from behind it", 4, kCounterY - 1, kKeyDown},
+  };
+  for (const auto& c : cases) {
+    PlayHarness play(dir.Path());
+    int32_t x = -1;
+    int32_t y = -1;
+    TownScene scene(play, c.x, c.y, [&](int64_t n) -> std::vector<int> {
+      if (n == 60) {
+        x = TileX(PlayerHero);
+        y = FootRow(PlayerHero);
+      }
+      return n < 40 ? std::vector<int>{c.key} : std::vector<int>{};
+    });
+    play.Play(200);
+    EXPECT_EQ(x, c.x) << c.what;
+    EXPECT_EQ(y, c.y) << c.what;
+  }
+}
+
+// The pond's water, an autotile of three pictures, moves on to the next
+// every twenty frames and comes round again.
+TEST_F(DemoTownTest, ThePondsWaterMoves) {
+  PlayHarness play(dir.Path());
+  std::vector<uint64_t> pond;
+  TownScene scene(play, kHerbX - 1, kHerbY, [&](int64_t n) -> std::vector<int> {
+    // The hero stands still: on the screen the pond lies at the lower right.
+    if (n >= 30 && n <= 90 && n % 20 == 10) {
+      const MemImg& back = gScreen.back;
+      const int bytes = MemImgBytesPerPixel(back.store);
+      uint64_t hash = 1469598103934665603ull;
+      for (int y = 400; y < 470; ++y) {
+        const uint8_t* row = back.pixels + static_cast<size_t>(y) * back.store->pitch;
+        for (int i = 352 * bytes; i < 600 * bytes; ++i) hash = (hash ^ row[i]) * 1099511628211ull;
+      }
+      pond.push_back(hash);
+    }
+    return {};
+  });
+  play.Play(250);
+  ASSERT_EQ(pond.size(), 4u);
+  EXPECT_NE(pond[0], pond[1]);
+  EXPECT_NE(pond[1], pond[2]);
+  EXPECT_NE(pond[0], pond[2]);
+  EXPECT_EQ(pond[3], pond[0]);
+}
+
 TEST_F(DemoTownTest, TheDogRunsTowardTheHeroInsideItsYard) {
   PlayHarness play(dir.Path());
   int32_t before = -1;
@@ -302,7 +363,16 @@ TEST_F(DemoTownTest, TheFountainRunsItsOwnCommandsWhileTheHeroWalks) {
   EXPECT_NE(facings[1], facings[2]);
 }
 
-TEST_F(DemoTownTest, TheShopkeeperAnswersAcrossTheCounter) {
+// The control codes an expanded message holds.
+std::set<int> CodesOf(const std::string& text) {
+  std::set<int> codes;
+  for (size_t i = 0; i < text.size(); i += MessageUnitLength(text.data() + i, text.size() - i)) {
+    if (text[i] == kControlByte && i + 1 < text.size()) codes.insert(static_cast<uint8_t>(text[i + 1]));
+  }
+  return codes;
+}
+
+TEST_F(DemoTownTest, TheShopkeeperSpeaksWithEveryCodeAndAnswersAcrossTheCounter) {
   const struct {
     const char* what;
     std::vector<int> keys;
@@ -313,33 +383,50 @@ TEST_F(DemoTownTest, TheShopkeeperAnswersAcrossTheCounter) {
       {"cancel", {kKeyEscape}, 4},
       {"the first extra key", {kKeyLeftShift}, 100},
   };
+  // Every code the layout reads: 1 to 25 but 8 and 13, which none writes.
+  std::set<int> everyCode;
+  for (int code = 1; code <= 25; ++code) {
+    if (code != 8 && code != 13) everyCode.insert(code);
+  }
   for (const auto& c : cases) {
     PlayHarness play(dir.Path());
     bool spoke = false;
+    std::string words;
     int32_t answer = -1;
     int64_t asked = -1;
     TownScene scene(play, kShopkeeperX, kCounterY + 1, [&](int64_t n) -> std::vector<int> {
       if (n < 4) return {kKeyUp};
+      const std::vector<int> tapEnter = n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
       if (!spoke) {
         spoke = SystemStateHub.windowOpen;
-        return n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
+        words = SystemStateHub.lastMessageText;
+        return tapEnter;
       }
-      if (asked < 0) asked = n;
+      // Enter takes his words past their key wait; once they are all out
+      // the choices show, and then the answer's keys.
+      if (asked < 0) {
+        if (!SystemStateHub.messageShown) return tapEnter;
+        asked = n;
+      }
       answer = Variables.GetVariable(kShopAnswerVariable);
-      // The choices show once the words are out; then the answer's keys.
       const int64_t since = n - asked;
-      if (since == 60 || since == 61) return c.keys;
-      if (c.keys[0] == kKeyDown && (since == 70 || since == 71)) return {kKeyEnter};
+      if (since == 30 || since == 31) return c.keys;
+      if (c.keys[0] == kKeyDown && (since == 40 || since == 41)) return {kKeyEnter};
       return {};
     });
-    play.Play(300);
+    play.Play(400);
     EXPECT_TRUE(play.errorScreens.empty()) << c.what;
+    // Only the first start in the folder shows a box.
+    EXPECT_EQ(play.messageBoxes.size(), &c == cases ? 1u : 0u)
+        << c.what << ": the icon and the inline picture are there";
     EXPECT_TRUE(spoke) << c.what << ": across the counter";
+    EXPECT_EQ(CodesOf(words), everyCode) << c.what;
+    EXPECT_GT(asked, 0) << c.what << ": past the key wait";
     EXPECT_EQ(answer, c.answer) << c.what;
   }
 }
 
-TEST_F(DemoTownTest, TheEldersWordsWithEveryCodeShowWithoutAnError) {
+TEST_F(DemoTownTest, TheEldersWordsWithCodesAndReferencesShowWithoutAnError) {
   PlayHarness play(dir.Path());
   // Each page as it opens, and system variable 0 as each opens.
   std::vector<std::string> pages;

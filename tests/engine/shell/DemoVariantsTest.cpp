@@ -1,6 +1,7 @@
 // The demo game's variants played headless: each starts and walks from the
-// start to the field in its own settings, and the archive variant shows
-// the frames of the folder it was packed from.
+// start to the field in its own settings and cuts the town's sheets of every
+// layout into cells of its tile size, and the archive variant shows the
+// frames of the folder it was packed from.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include "engine/data/GameInfo.h"
 #include "engine/data/ReplayLog.h"
 #include "engine/map/Hero.h"
+#include "engine/map/MapScene.h"
+#include "engine/shell/GameScene.h"
 #include "engine/services/EngineRandom.h"
 #include "engine/presentation/text/TextResources.h"
 #include "tests/engine/shell/DemoJourney.h"
@@ -18,6 +21,7 @@
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoVariants.h"
+#include "tools/demo/Town.h"
 
 namespace {
 
@@ -112,6 +116,47 @@ INSTANTIATE_TEST_SUITE_P(Variants, DemoVariantsTest,
                          [](const ::testing::TestParamInfo<DemoVariant> &info) {
                            return std::string(demo::DemoVariantName(info.param));
                          });
+
+// The town's sheets of each layout, cut as the variant's tiles ask: a plain
+// sheet, "T", "TX", "$" and a tile of the tile sheet.
+TEST_P(DemoVariantsTest, EachOfTheTownsSheetsIsCutIntoCellsOfTheVariantsSize) {
+  const DemoVariant variant = GetParam();
+  ReplayPlaying = false;
+  PlayHarness play(WriteVariant(dir, variant));
+  struct Cell {
+    int32_t width = -1, height = -1, columns = -1;  // a tile has no columns of its own
+  };
+  std::vector<Cell> cells;
+  const int32_t people[] = {demo::kVillagerId, demo::kSlimeId, demo::kDogId, demo::kSignId, demo::kJumpStoneId};
+  play.onFrame = [&](int64_t frame) {
+    if (frame != 3) return;
+    const MapDrawing &drawing = RunningGameScene()->mapDrawing;
+    for (const int32_t id : people) {
+      Cell cell;
+      for (size_t i = 0; i < CurrentMap.events.size() && i < drawing.eventSprites.size(); ++i) {
+        if (CurrentMap.events[i].id != id) continue;
+        const CharacterSprite &sprite = drawing.eventSprites[i];
+        cell = {sprite.cellWidth, sprite.cellHeight, sprite.columns};
+      }
+      cells.push_back(cell);
+    }
+  };
+  play.Play(4);
+  EXPECT_TRUE(play.errorScreens.empty());
+  // Four directions of three patterns, or eight of five.
+  const std::vector<Cell> main = {{32, 48, 3}, {32, 48, 4}, {32, 48, 6}, {32, 40, 1}, {32, 32, -1}};
+  const std::vector<Cell> small = {{16, 24, 10}, {16, 24, 12}, {16, 24, 20}, {16, 20, 1}, {16, 16, -1}};
+  ASSERT_EQ(cells.size(), 5u);
+  const char *sheets[] = {"plain", "T", "TX", "$", "tile"};
+  for (size_t i = 0; i < cells.size(); ++i) {
+    const Cell &expected = variant == DemoVariant::kSmall ? small[i] : main[i];
+    EXPECT_EQ(cells[i].width, expected.width) << sheets[i];
+    EXPECT_EQ(cells[i].height, expected.height) << sheets[i];
+    if (expected.columns >= 0) {
+      EXPECT_EQ(cells[i].columns, expected.columns) << sheets[i];
+    }
+  }
+}
 
 TEST(DemoArchiveVariantTest, ShowsTheSameFramesAsTheFolderOverTheSameWalk) {
   TestDirectory dir;

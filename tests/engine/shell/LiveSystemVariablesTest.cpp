@@ -31,6 +31,13 @@ namespace {
 int32_t Sv(int32_t n) { return Variables.GetVariable(9000000 + n); }
 std::string Ss(int32_t n) { return Variables.GetStringVariable(9900000 + n); }
 
+// The clock rows 77-82 as the local clock gives them at t.
+std::vector<int32_t> ClockRows(std::time_t t) {
+  std::tm local{};
+  localtime_r(&t, &local);
+  return {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec};
+}
+
 TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
   TestDirectory dir;
   // An automatic event shows a message and then waits for it, holding the
@@ -71,12 +78,7 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
       {48, [] { return Downloads.status; }},
       {71, [] { return Input.mouseX; }},
       {72, [] { return Input.mouseY; }},
-      {77, [] {
-         const std::time_t now = std::time(nullptr);
-         std::tm local{};
-         localtime_r(&now, &local);
-         return local.tm_year + 1900;
-       }},
+      {74, [] { return IsMouseCursorShown(); }},
       {84, [] { return TileUnit == 32 ? 1 : 0; }},
       {85, [] { return IsDirect3DPathActive() ? 0 : 1; }},
       {95, [] { return GameSounds.fades[0].target; }},
@@ -108,6 +110,7 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
   int32_t scrollWritten = -1;
   std::vector<int32_t> shown;
   std::string message;
+  std::vector<int32_t> clockBefore, clockRead, clockAfter;
   play.onFrame = [&](int64_t frame) {
     if (frame != 6) return;
     // Rows whose sources hold nothing yet get values of their own, so that
@@ -122,6 +125,8 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
       PlayerHero.followers[i].graphicFile = "CharaChip\\follower" + std::to_string(i) + ".png";
     }
     for (size_t i = 1; i < 10; ++i) SystemStateHub.lastChoiceTexts[i] = "選択肢" + std::to_string(i);
+    // The layer's cursor, not the runner's wish to show it (still 1).
+    ShowMouseCursor(0);
     // The game is where the rows should find it.
     shown = {Sv(12), Sv(13), Sv(23), Sv(33), Sv(48)};
     message = Ss(25) + "/" + Ss(20) + ":" + Ss(21);
@@ -132,6 +137,10 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
     for (const Text& text : texts) {
       if (Ss(text.n) != text.live()) mismatches.push_back("ss " + std::to_string(text.n) + " read " + Ss(text.n));
     }
+    // The clock between two looks at it: a second may turn meanwhile.
+    clockBefore = ClockRows(std::time(nullptr));
+    for (int32_t n = 77; n <= 82; ++n) clockRead.push_back(Sv(n));
+    clockAfter = ClockRows(std::time(nullptr));
     // Written rows reach the running game too.
     Variables.SetVariable(9000104, 96);
     scrollWritten = CurrentMap.scrollX;
@@ -141,6 +150,7 @@ TEST(LiveSystemVariablesTest, EachLiveRowReadsTheRunningGame) {
   EXPECT_EQ(shown, (std::vector<int32_t>{1, 1, 0, 1, -1}));
   EXPECT_EQ(message, "やあ/proxy.example:3128");
   EXPECT_EQ(scrollWritten, 96 * 4);
+  EXPECT_TRUE(clockRead == clockBefore || clockRead == clockAfter) << ::testing::PrintToString(clockRead);
 }
 
 }  // namespace

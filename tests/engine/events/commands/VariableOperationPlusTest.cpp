@@ -5,6 +5,7 @@
 #include <climits>
 #include <vector>
 
+#include "engine/events/LiveGameHooks.h"
 #include "engine/events/SystemState.h"
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/services/InputState.h"
@@ -121,6 +122,14 @@ TEST_F(VariableOperationPlusTest, OtherInformation) {
   SystemStateHub.mapChangePending = 1;
   EXPECT_EQ(Read(3, 0, 0), 40) << "the transfer's map while it waits";
   SystemStateHub.mapChangePending = 0;
+  LiveGameHooks live{};
+  live.mapWidth = [] { return 41; };
+  live.mapHeight = [] { return 17; };
+  SetLiveGameHooks(&live);
+  EXPECT_EQ(Read(3, 15, 0), 41) << "the map's width in tiles";
+  EXPECT_EQ(Read(3, 16, 0), 17);
+  SetLiveGameHooks(nullptr);
+  EXPECT_EQ(Read(3, 17, 0), 0);
   EXPECT_EQ(Read(3, 99, 0), 0);
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 
 #include "engine/data/database/Databases.h"
@@ -157,6 +158,14 @@ TEST_F(CharacterSpriteTest, WhatDrawsNothing) {
   AddEvent(1, 5, 5, "");
   EXPECT_EQ(DrawLastEvent().sheetIndex, -1);
   EXPECT_EQ(CachedGraphics.IndexOf(""), -1);
+
+  // Tile graphics past the 32 tiles of the tile set.
+  for (const int32_t id : {32, 5000, INT32_MAX}) {
+    CurrentMap.events.clear();
+    AddEvent(1, 5, 5, "").graphicId = id;
+    DrawLastEvent();
+    EXPECT_TRUE(ScreenIsClear()) << "tile graphic " << id;
+  }
 }
 
 TEST_F(CharacterSpriteTest, AnExtraImagePastTheListShowsNoneAndNoError) {
@@ -280,6 +289,36 @@ TEST_F(CharacterSpriteTest, OnlyCharactersMoreThanATileBesideTheScreenAreSkipped
     e.quarterY = 4 * (c.footY - 32);
     DrawLastEvent();
     EXPECT_EQ(!ScreenIsClear(), c.drawn) << c.footX << "," << c.footY;
+  }
+}
+
+TEST_F(CharacterSpriteTest, OnlyALoopingMapBringsACharacterPastItsEdgeInAtTheOtherOne) {
+  // 20 x 15 tiles: the map is the screen. A foot line at 0 is raised by the
+  // map's height only when the map loops vertically.
+  WriteImage("Chara\\Solid.png", PixelImage(6 * 32, 4 * 48, 0x505050));
+  struct Case {
+    bool loopX, loopY;
+    int32_t footX, footY;
+    int32_t seenX, seenY;  // a pixel of the figure; -1: nothing on the screen
+  };
+  const Case cases[] = {
+      {false, false, 300, 0, -1, -1},   {false, true, 300, 0, 300, 470},  {false, true, 300, -5, 300, 465},
+      {false, false, 300, 560, -1, -1}, {false, true, 300, 560, 300, 70}, {false, false, 660, 200, -1, -1},
+      {true, false, 660, 200, 20, 190},
+  };
+  for (const Case& c : cases) {
+    CurrentMap.loopX = c.loopX;
+    CurrentMap.loopY = c.loopY;
+    CurrentMap.events.clear();
+    MapEventState& e = AddEvent(1, 0, 0, "Chara\\Solid.png");
+    e.quarterX = 4 * (c.footX - 16);
+    e.quarterY = 4 * (c.footY - 32);
+    DrawLastEvent();
+    if (c.seenX < 0) {
+      EXPECT_TRUE(ScreenIsClear()) << c.footX << "," << c.footY;
+    } else {
+      EXPECT_EQ(BackPixel(c.seenX, c.seenY), 0x505050u) << c.footX << "," << c.footY;
+    }
   }
 }
 

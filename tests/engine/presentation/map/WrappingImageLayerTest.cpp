@@ -11,6 +11,7 @@
 #include "engine/presentation/map/WrappingImageLayer.h"
 #include "tests/engine/presentation/map/MapDrawFixture.h"
 #include "tests/engine/presentation/map/MapTestImages.h"
+#include "tests/support/GoldenFrame.h"
 
 namespace {
 
@@ -69,20 +70,25 @@ TEST_F(WrappingImageLayerTest, TheParallaxDivisorTiesTheImageToTheMapOrToTheScre
 TEST_F(WrappingImageLayerTest, ANameWithLinesSetsSpeedsAndDivisor) {
   struct Case {
     std::string text;
+    int32_t divisorBefore;
     int32_t speedX, speedY, divisor;
   };
   const Case cases[] = {
-      {std::string(kSkyImage) + "\n4\n-2\n5", 4, -2, 1},
-      {std::string(kSkyImage) + "\n-7", -7, 30, -1},
-      {std::string(kSkyImage) + "\nx\n12abc\n-9", 0, 12, -1},
-      {kSkyImage, 11, 30, -1},
+      {std::string(kSkyImage) + "\n4\n-2\n5", -1, 4, -2, 1},
+      {std::string(kSkyImage) + "\n-7", -1, -7, 30, -1},
+      {std::string(kSkyImage) + "\nx\n12abc\n-9", -1, 0, 12, -1},
+      {kSkyImage, -1, 11, 30, -1},
+      // A divisor the text does not give is kept as it was, half speed too.
+      {kSkyImage, 2, 11, 30, 2},
+      {std::string(kSkyImage) + "\n1\n2", 2, 1, 2, 2},
+      {std::string(kSkyImage) + "\n1\n2\n-4", 2, 1, 2, -1},
   };
   for (const Case& c : cases) {
     panorama_ = Panorama();
     RootRunner.panorama[0] = -1;
     RootRunner.panorama[1] = 11;
     RootRunner.panorama[2] = 30;
-    RootRunner.panoramaValue = -1;
+    RootRunner.panoramaValue = c.divisorBefore;
     RootRunner.panoramaFileName = c.text;
     SystemStateHub.panoramaChanged = 1;
     DrawPanorama();
@@ -167,6 +173,43 @@ TEST_F(WrappingImageLayerTest, AMissingImageIsReportedOnceAndShowsNothing) {
   SystemStateHub.panoramaChanged = 1;
   DrawPanorama();
   EXPECT_EQ(RootRunner.panorama[0], -1);
+}
+
+TEST_F(WrappingImageLayerTest, ANumberPastTheImageListShowsNothing) {
+  RootRunner.fog[0] = 7;  // the list holds two images
+  ClearDrawTarget();
+  const uint64_t clear = HashBackScreen();
+  fog_.Draw();
+  EXPECT_EQ(fog_.number, 7);
+  EXPECT_EQ(fog_.imageIndex, -1);
+  EXPECT_EQ(HashBackScreen(), clear);
+  ASSERT_GE(errorLines.size(), 3u);
+  EXPECT_EQ(errorLines[errorLines.size() - 3], "フォグ画像7番に変更されましたが、画像がありません！");
+}
+
+TEST_F(WrappingImageLayerTest, AnImageSmallerThanTheScreenCoversOnlyItsOwnSizeFromTheCorner) {
+  WriteImage("Picture\\Small.png", PixelImage(64, 48, 0x336699));
+  SystemDatabase.SetString(13, 0, 0, "Picture\\Small.png");
+  RootRunner.panorama[0] = 0;
+  DrawPanorama();
+  struct Case {
+    int32_t zoom;  // centre (0, 0)
+    int32_t offsetX;
+    int32_t width, height;  // what the image covers
+  };
+  const Case cases[] = {{100, 0, 64, 48}, {100, 8 * 10 + 3, 64, 48}, {200, 8 * 10 + 5, 128, 96}};
+  for (const Case& c : cases) {
+    CurrentMap.zoom.zoom = c.zoom;
+    panorama_.offsetX = c.offsetX;
+    SetBlendMode(0, 255);
+    DrawRectangle(0, 0, 640, 480, PackColor(0x40, 0x20, 0x10), 1);
+    panorama_.Draw();
+    EXPECT_EQ(BackPixel(0, 0), 0x336699u) << "zoom " << c.zoom;
+    EXPECT_EQ(BackPixel(c.width - 1, c.height - 1), 0x336699u) << "zoom " << c.zoom;
+    EXPECT_EQ(BackPixel(c.width, 0), 0x402010u) << "zoom " << c.zoom;
+    EXPECT_EQ(BackPixel(0, c.height), 0x402010u) << "zoom " << c.zoom;
+    EXPECT_EQ(BackPixel(639, 479), 0x402010u) << "zoom " << c.zoom;
+  }
 }
 
 TEST_F(WrappingImageLayerTest, TheFogBlendsByItsKindAndOpacity) {

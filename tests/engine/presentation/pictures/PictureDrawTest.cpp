@@ -86,17 +86,12 @@ TEST_F(PictureDrawTest, TheRotatedPathAndItsRectangle) {
   Show(1, file, a);
   PictureMoveArguments turn = MoveTo(100, 100, 2);
   turn.angle = 3600;
-  GamePictures.Move(1, 1, turn, picture::kNotGiven, 0);
-  GamePictures.Update();
-  GamePictures.Update();
-  GamePictures.Move(1, 1, [] {
-    PictureMoveArguments m = MoveTo(100, 100);
-    m.angle = picture::kNotGiven;
-    return m;
-  }(), 200, PictureList::kZoomHeight);
-  Find(1)->angleFrom = 0;
-  DrawAll();
+  GamePictures.Move(1, 1, turn, 200, PictureList::kZoomHeight);
+  for (int32_t f = 0; f < 3; ++f) GamePictures.Update();
   const Picture& p = *Find(1);
+  ASSERT_EQ(p.framesLeft, -1) << "settled";
+  ASSERT_EQ(p.angleFrom, 0);
+  DrawAll();
   EXPECT_EQ(p.drawnRight - p.drawnLeft, 80) << "zoom y 200 turns both axes";
   EXPECT_EQ(p.drawnBottom - p.drawnTop, 40);
 

@@ -67,6 +67,13 @@ TEST_F(TextDrawTest, ADrawWithoutAMeasureReadsMissingTableEntriesAsZero) {
   EXPECT_EQ(block.line, 2);
 }
 
+TEST_F(TextDrawTest, ALeadingLineBreakAddsNoSpacingWhenDrawn) {
+  TextBlock block(100, 100);
+  Draw(block, "\nab");
+  EXPECT_EQ(block.penY, 0) << "the empty first line's height is 0";
+  EXPECT_NE(BackPixel(101, 101), 0u) << "drawn where the first line would be";
+}
+
 TEST_F(TextDrawTest, ColoursFromTheTableCappedAtItsLastEntry) {
   UsePlainFonts();
   const struct {

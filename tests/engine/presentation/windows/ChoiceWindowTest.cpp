@@ -173,6 +173,33 @@ TEST_F(ChoiceWindowTest, FadeModes) {
   EXPECT_EQ(BackPixel(296, 131), 0x0000FFu);
 }
 
+TEST_F(ChoiceWindowTest, AnAnimatedCursorStripIsStretchedOverTheRowACellEveryFiveFrames) {
+  dir.Write("Data/System/box.bmp", StripBmp(24, {{12, 0xFF0000}, {12, 0x00FF00}}));
+  SystemDatabase.typeData[10].Integer(2, 0) = 2;
+  choice().LoadSkins();
+  RootRunner.choiceFrame = 0;  // no frame under it
+  OpenChoices({"ab", "cd"});
+  std::vector<std::pair<uint32_t, int>> runs;  // colour, frames
+  for (int frame = 0; frame < 22; ++frame) {
+    Frame();
+    const uint32_t p = BackPixel(305, 142);
+    if (runs.empty() || runs.back().first != p) runs.push_back({p, 0});
+    ++runs.back().second;
+  }
+  ASSERT_GE(runs.size(), 4u);
+  for (size_t i = 1; i + 1 < runs.size(); ++i) {
+    EXPECT_EQ(runs[i].second, 5) << i;
+    EXPECT_EQ(runs[i].first, runs[i - 1].first == 0xFF0000u ? 0x00FF00u : 0xFF0000u) << i;
+  }
+  // Row 0 of the window at (295, 130), 50 wide: x 304..346, y 141..167.
+  EXPECT_NE(BackPixel(304, 141), 0u);
+  EXPECT_NE(BackPixel(346, 167), 0u);
+  EXPECT_EQ(BackPixel(303, 150), 0u);
+  EXPECT_EQ(BackPixel(347, 150), 0u);
+  EXPECT_EQ(BackPixel(320, 140), 0u);
+  EXPECT_EQ(BackPixel(320, 168), 0u);
+}
+
 TEST_F(ChoiceWindowTest, AMessageWithChoicesShowsNoWaitCursorAndBothCloseInOneFrame) {
   PendMessage("abcdefgh");
   PendChoices({"yes", "no"}, -1, 0, true);

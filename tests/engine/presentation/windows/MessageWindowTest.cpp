@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "tests/engine/presentation/MessageText.h"
@@ -160,6 +161,23 @@ TEST_F(MessageWindowTest, WithoutAWaitCursorImageTheWindowStillWorks) {
   EXPECT_TRUE(message().allShown);
   Press(kButtonDecide);
   EXPECT_FALSE(message().open);
+}
+
+TEST_F(MessageWindowTest, CursorCountersRunOnWhateverFrameCountTheDatabaseGives) {
+  // 858993460 x 5 frames is 4 past 2^32.
+  for (int32_t frames : {858993460, std::numeric_limits<int32_t>::max()}) {
+    SystemDatabase.typeData[10].Integer(0, 0) = frames;
+    SystemDatabase.typeData[10].Integer(2, 0) = frames;
+    message().LoadWaitCursor();
+    choice().LoadSkins();
+    choice().cursorCounter = 0;
+    Frames(6);
+    EXPECT_EQ(message().cursorCounter, 6) << frames;
+    EXPECT_EQ(choice().cursorCounter, 6) << frames;
+  }
+  message().cursorCounter = std::numeric_limits<int32_t>::max() - 1;
+  Frame();
+  EXPECT_EQ(message().cursorCounter, 0) << "the longest period the counter holds";
 }
 
 }  // namespace

@@ -137,6 +137,13 @@ TEST_F(StreamingMovieTest, EachFailingStepLogsItsMessageAndHoldsNothing) {
   const std::string wideBytes = WriteMovieClip(wide);
   ASSERT_FALSE(wideBytes.empty());
   dir.Write("wide.avi", wideBytes);
+  // Cut inside its headers; and pictures of a kind no decoder knows.
+  dir.Write("cut.avi", bytes_.substr(0, 200));
+  std::string unknown = bytes_;
+  const size_t format = unknown.find("strf");
+  ASSERT_NE(format, std::string::npos);
+  unknown.replace(format + 24, 4, "QQQQ");  // the pictures' compression
+  dir.Write("unknown.avi", unknown);
   Start();
   std::thread([] {}).join();
   const int threads = ThreadCountOnceSettledAt(ThreadCount());
@@ -146,6 +153,8 @@ TEST_F(StreamingMovieTest, EachFailingStepLogsItsMessageAndHoldsNothing) {
   } cases[] = {
       {"none.avi", "ファイル:none.avi が開けませんでした"},
       {"zeros.avi", "ファイル:zeros.avi が開けませんでした"},
+      {"cut.avi", "ファイル:cut.avi が開けませんでした"},
+      {"unknown.avi", "ファイル:unknown.avi が開けませんでした"},
       {"sound.mpg", "動画ファイルではない可能性があります！"},
       {"wide.avi", "DirectDrawSurface オブジェクトの作成に失敗しました"},
   };
@@ -183,6 +192,14 @@ TEST_F(StreamingMovieTest, AMovieInAnArchiveIsReadWhereItLies) {
     ExpectFrameImageShows(m, k);
     HostMovieStop(m.graph);
   }
+  // A reopen finds it there again, at its place.
+  ASSERT_EQ(ReleaseAllMovieStreams(), 0);
+  ASSERT_EQ(ReopenAllMovieStreams(), 0);
+  ASSERT_NE(m.graph, nullptr);
+  EXPECT_EQ(HostMovieGetPosition(m.graph), pictures_[4].time);
+  HostMovieRun(m.graph);
+  ASSERT_EQ(UpdateMovieFrame(GetGraphicRecord(graphic)->movie, 2000), 0);
+  ExpectFrameImageShows(m, 4);
 }
 
 TEST_F(StreamingMovieTest, ReleaseAndReopenKeepThePositionAndTheRunningState) {
@@ -196,6 +213,10 @@ TEST_F(StreamingMovieTest, ReleaseAndReopenKeepThePositionAndTheRunningState) {
   HostMovieRun(m.graph);
   ASSERT_EQ(UpdateMovieFrame(GetGraphicRecord(graphic)->movie, 2000), 0);
   ExpectFrameImageShows(m, 7);
+  // Its surfaces are memory, never lost: the restore leaves the movie be.
+  EXPECT_EQ(RestoreGraphic(graphic), 0);
+  EXPECT_EQ(HostMovieGetState(m.graph), kHostMovieRunning);
+  EXPECT_EQ(HostMovieGetPosition(m.graph), pictures_[7].time);
 
   EXPECT_EQ(ReleaseAllMovieStreams(), 0);
   EXPECT_EQ(m.graph, nullptr);
@@ -268,6 +289,52 @@ TEST_F(StreamingMovieTest, DeletingTheGraphicEndsTheThreadAndTheSound) {
   EXPECT_EQ(GetMovieCount(), 0);
   EXPECT_EQ(ThreadCountOnceSettledAt(threads), threads);
   EXPECT_EQ(MixLoudest(4410), 0);
+}
+
+// The archive's file and its shared parts serve every file inside it: the
+// decode thread reading its movie and the main thread reading another file
+// of the same archive at the same time each get their own bytes.
+TEST_F(StreamingMovieTest, AMovieInAnArchiveAndTheMainThreadReadTheArchiveSideBySide) {
+  std::string note(200000, '\0');
+  for (size_t i = 0; i < note.size(); ++i) note[i] = static_cast<char>(i * 7 + i / 251);
+  MovieClip clip = ClipWithSound();
+  clip.width = 160;
+  clip.height = 120;
+  clip.frames = 100;
+  clip.keyInterval = 5;
+  clip.quantizer = 2;
+  const std::string movie = WriteMovieClip(clip);
+  ArchiveWriter writer;
+  writer.AddFile("Movie\\clip.avi", movie);
+  writer.AddFile("note.bin", note);
+  writer.AddFile("packed.bin", note, true);
+  dir.Write("Data.mva", writer.Build());
+  ResetArchiveState();
+  Start();
+  const int graphic = LoadMovieGraphic("Data\\Movie\\clip.avi", 0);
+  ASSERT_GE(graphic, 0);
+  MovieRecord& m = Movie(graphic);
+  HostMovieRun(m.graph);
+  int wrong = 0;
+  std::string got(note.size(), '\0');
+  for (int round = 0; round < 100; ++round) {
+    // Each seek sends the decode thread back to reading the archive.
+    HostMovieSetPosition(m.graph, (round * 37 % 100) * kFrameTime);
+    const FileHandle file = FileOpenVia(round % 2 ? "Data\\note.bin" : "Data\\packed.bin", 0, 1, 0);
+    ASSERT_NE(file, 0);
+    for (size_t at = 0; at < note.size(); at += 4096) {
+      FileReadVia(&got[at], 1, std::min<size_t>(4096, note.size() - at), file);
+    }
+    FileCloseRead(file);
+    wrong += got != note;
+  }
+  EXPECT_EQ(wrong, 0);
+  // And the movie read its own.
+  pictures_ = DecodeMovieClipPictures(movie);
+  ASSERT_EQ(pictures_.size(), 100u);
+  HostMovieSetPosition(m.graph, pictures_[63].time);
+  ASSERT_EQ(UpdateMovieFrame(GetGraphicRecord(graphic)->movie, 2000), 0);
+  ExpectFrameImageShows(m, 63);
 }
 
 }  // namespace

@@ -242,15 +242,19 @@ TEST_F(MovieGraphTest, ASurfaceWithoutAConversionTakesNoSample) {
   }
 }
 
-// The memory in use, from the kernel.
-int64_t ResidentBytes() {
+// A field of the kernel's account of this process, in bytes.
+int64_t StatusBytes(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  const size_t length = std::strlen(field);
   while (std::getline(status, line)) {
-    if (line.compare(0, 6, "VmRSS:") == 0) return std::atoll(line.c_str() + 6) * 1024;
+    if (line.compare(0, length, field) == 0) return std::atoll(line.c_str() + length) * 1024;
   }
   return -1;
 }
+
+// The memory in use, from the kernel.
+int64_t ResidentBytes() { return StatusBytes("VmRSS:"); }
 
 // A small file may state a picture near the size cap: its surface must not
 // cost the whole size before a frame comes.
@@ -296,6 +300,81 @@ TEST_F(MovieGraphTest, AStockOfLargePicturesKeepsToItsBudgetOfMemory) {
   HostMovieSetPosition(graph_, 19 * 40 * kMs);
   EXPECT_EQ(HostMovieUpdateSample(sample_, 30000), 1);
   EXPECT_EQ(HostMovieSampleTime(sample_), 19 * 40 * kMs) << "the last frame";
+}
+
+// The sanitizers' allocators write shadow memory for every block taken, read
+// or not: under them resident memory does not tell what was read.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kResidentMemoryTells = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+constexpr bool kResidentMemoryTells = false;
+#else
+constexpr bool kResidentMemoryTells = true;
+#endif
+#else
+constexpr bool kResidentMemoryTells = true;
+#endif
+
+// Fields that state how much follows, set far beyond what the file holds:
+// the open and the play read what is there and take memory for that alone.
+struct StatedCount {
+  const char* name;
+  const char* container;
+  const char* videoCodec;
+  const char* audioCodec;
+  const char* tag;  // the field lies this many bytes after the tag
+  size_t offset;
+  bool bigEndian;
+};
+
+const StatedCount kStatedCounts[] = {
+    {"AviTotalFrames", "avi", "mpeg4", "mp2", "avih", 24, false},
+    {"AviStreamLength", "avi", "mpeg4", "mp2", "strh", 40, false},
+    {"AviSuggestedBuffer", "avi", "mpeg4", "mp2", "strh", 44, false},
+    {"AviPictureWidth", "avi", "mpeg4", "mp2", "strf", 12, false},
+    {"AviIndexSize", "avi", "mpeg4", "mp2", "idx1", 4, false},
+    {"Mp4SampleSizes", "mp4", "mpeg4", "aac", "stsz", 12, true},
+    {"Mp4TimesToSamples", "mp4", "mpeg4", "aac", "stts", 8, true},
+    {"Mp4SamplesToChunks", "mp4", "mpeg4", "aac", "stsc", 8, true},
+    {"Mp4ChunkOffsets", "mp4", "mpeg4", "aac", "stco", 8, true},
+};
+
+TEST_F(MovieGraphTest, HugeStatedCountsAndSizesTakeNoMemoryBeyondWhatWasRead) {
+  OpenMixer();
+  for (const StatedCount& c : kStatedCounts) {
+    const std::string clip = WriteMovieClip(Clip(c.container, c.videoCodec, c.audioCodec));
+    ASSERT_FALSE(clip.empty()) << c.name;
+    const size_t tag = clip.find(c.tag);
+    ASSERT_NE(tag, std::string::npos) << c.name;
+    ASSERT_LE(tag + c.offset + 4, clip.size()) << c.name;
+    for (uint32_t value : {0xFFFFF0u, 0x7FFFFFF0u, 0xFFFFFFFFu}) {
+      std::string bytes = clip;
+      for (int i = 0; i < 4; ++i) {
+        const int shift = c.bigEndian ? 24 - 8 * i : 8 * i;
+        bytes[tag + c.offset + static_cast<size_t>(i)] = static_cast<char>(value >> shift);
+      }
+      std::ofstream("/proc/self/clear_refs") << "5";  // a new peak from here
+      const int64_t before = ResidentBytes();
+      const auto start = std::chrono::steady_clock::now();
+      HostMovieGraph* graph = HostMovieCreateGraph(3);
+      HostMovieRenderAudio(graph);
+      if (HostMovieOpenReader(graph, MemoryMovieReader(bytes.data(), bytes.size()))) {
+        HostMovieSample* sample = HostMovieCreateSample(graph, nullptr);
+        HostMovieRun(graph);
+        for (HostMovieTime at : {HostMovieTime{0}, 4 * kHostMovieTimePerSecond / 10, 60 * kHostMovieTimePerSecond}) {
+          HostMovieSetPosition(graph, at);
+          if (sample) HostMovieUpdateSample(sample, 200);
+          MixLoudest(4410);
+        }
+      }
+      HostMovieReleaseGraph(graph);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.name << " " << value;
+      if (kResidentMemoryTells) {
+        EXPECT_LT(StatusBytes("VmHWM:") - before, int64_t{16} << 20) << c.name << " " << value;
+      }
+    }
+  }
 }
 
 // ---- The clock ----
@@ -393,6 +472,60 @@ TEST_F(MovieSoundTest, TheMixerPositionIsTheClockAndThePicturesFollowIt) {
   EXPECT_GE(HostMovieGetPosition(graph_), 2 * kHostMovieTimePerSecond);
   ExpectInStep("after a seek");
 }
+
+// Each format's sound plays where its times put it: a tone that stops after
+// a second stops in the mixer where FFmpeg's own decode puts its end, and
+// the picture shown then is the one of that time.
+class MovieFormatSoundTest : public MovieGraphTest, public ::testing::WithParamInterface<Format> {};
+
+TEST_P(MovieFormatSoundTest, TheSoundEndsWhereItsTimesPutItBesideThePictureOfThatTime) {
+  MovieClip clip = GetParam().clip;
+  clip.frames = 50;
+  clip.soundSeconds = 1.0;
+  const std::string bytes = WriteMovieClip(clip);
+  if (bytes.empty()) GTEST_SKIP() << GetParam().name << ": this machine's FFmpeg cannot encode it";
+  constexpr int kLevel = 3277;  // a tenth of full scale; the tone peaks at three tenths
+  const HostMovieTime expected = MovieClipSoundEnd(bytes, kLevel / 32768.0);
+  ASSERT_GT(expected, kHostMovieTimePerSecond / 2);
+  const std::vector<ReferencePicture> pictures = DecodeMovieClipPictures(bytes);
+  OpenMixer();
+  ASSERT_TRUE(Open(bytes, true));
+  HostMovieRun(graph_);
+  MixUntilMovieSoundStarts(graph_);
+  // A hundredth of a second at a time, the thread writing on between.
+  constexpr uint32_t kStep = 441;
+  std::vector<int16_t> out(kStep * 2);
+  HostMovieTime end = -1;
+  HostMovieTime position = HostMovieGetPosition(graph_);
+  while (position < expected + kHostMovieTimePerSecond / 2) {
+    HostSoundMixManual(out.data(), kStep);
+    for (uint32_t i = kStep; i-- > 0;) {
+      if (std::abs(out[i * 2]) >= kLevel) {
+        end = position + static_cast<HostMovieTime>((i + 1) * kHostMovieTimePerSecond / 44100);
+        break;
+      }
+    }
+    position = HostMovieGetPosition(graph_);
+    if (end >= 0 && end < position - 10 * kMs && HostMovieSampleTime(sample_) < end) {
+      // Just past the end: the picture of the time the mixer has reached.
+      ASSERT_GE(HostMovieUpdateSample(sample_, 2000), 0);
+      const HostMovieTime shown = HostMovieSampleTime(sample_);
+      EXPECT_LE(shown, position);
+      EXPECT_LT(position - shown, 40 * kMs);
+      for (const ReferencePicture& p : pictures) {
+        if (p.time == shown) {
+          EXPECT_TRUE(Shown() == p.bgra);
+        }
+      }
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_NEAR(static_cast<double>(end), static_cast<double>(expected), static_cast<double>(40 * kMs))
+      << "within a frame";
+}
+
+INSTANTIATE_TEST_SUITE_P(Formats, MovieFormatSoundTest, ::testing::ValuesIn(kFormats),
+                         [](const ::testing::TestParamInfo<Format>& info) { return std::string(info.param.name); });
 
 // ---- Ends ----
 
