@@ -50,6 +50,18 @@ size_t FittingTextLength(std::string_view text, size_t limit) {
 }  // namespace
 
 void MoveRouteSteps::Add(uint8_t code, std::span<const int32_t> arguments, std::string_view text) {
+  const auto begin = reinterpret_cast<uintptr_t>(words_.data());
+  const auto end = reinterpret_cast<uintptr_t>(words_.data() + words_.size());
+  const auto inBlock = [&](const void* p) {
+    const auto at = reinterpret_cast<uintptr_t>(p);
+    return at >= begin && at < end;
+  };
+  if (inBlock(arguments.data()) || inBlock(text.data())) {
+    // A step of this route itself: the block may move while it is added.
+    const MoveRouteStep copy{code, {arguments.begin(), arguments.end()}, std::string(text)};
+    Add(copy.code, copy.arguments, copy.text);
+    return;
+  }
   Entry e;
   e.first = static_cast<uint32_t>(words_.size());
   e.code = code;

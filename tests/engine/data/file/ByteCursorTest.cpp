@@ -254,6 +254,14 @@ TEST(MoveRouteTest, StepsKeepTheirArgumentsAndTextWhenTheBlockGrows) {
   for (int i = 0; i < 300; ++i) EXPECT_EQ(MoveRouteStep(route.steps[static_cast<size_t>(i) + 1]), step(i)) << i;
   EXPECT_EQ(before.steps.size(), 1u);
   EXPECT_EQ(before.steps[0].text, "go");
+  // A step added from the route's own block stays whole as the block moves.
+  MoveRoute own;
+  own.steps = {{7, {1, 2}, "go"}};
+  for (int i = 0; i < 10; ++i) {
+    const MoveRouteStepView first = own.steps[0];
+    own.steps.Add(first.code, first.arguments, first.text);
+    EXPECT_EQ(MoveRouteStep(own.steps[own.steps.size() - 1]), (MoveRouteStep{7, {1, 2}, "go"})) << i;
+  }
 
   // Steps compare by their contents: the same steps built apart match.
   MoveRoute same;
