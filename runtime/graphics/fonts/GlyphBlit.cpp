@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -99,11 +100,32 @@ void MonoLoop(const GlyphBlit& b, uint32_t colour) {
   }
 }
 
+// Every pixel of a row through the palette, whose entry 0 is 0.
+template <typename S>
+void WholeByteRow(const uint8_t* src, uint8_t* dst, int width, const uint32_t* pixel) {
+  int x = 0;
+#if defined(__SSE2__)
+  // Whole 32-bit pixels four to a store.
+  if constexpr (std::is_same_v<S, Store<uint32_t, 4>>) {
+    for (; x + 4 <= width; x += 4) {
+      const __m128i four = _mm_setr_epi32(static_cast<int>(pixel[src[x]]), static_cast<int>(pixel[src[x + 1]]),
+                                          static_cast<int>(pixel[src[x + 2]]), static_cast<int>(pixel[src[x + 3]]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<int64_t>(x) * 4), four);
+    }
+  }
+#endif
+  for (; x < width; ++x) S::At(dst, x, pixel[src[x]]);
+}
+
 template <typename S>
 void ByteLoop(const GlyphBlit& b, const GlyphPalette& palette) {
   for (int y = 0; y < b.height; ++y) {
     const uint8_t* src = b.source + static_cast<int64_t>(y) * b.sourcePitch + b.sourceX;
     uint8_t* dst = b.destination + static_cast<int64_t>(y) * b.destinationPitch;
+    if (b.wholeBox) {
+      WholeByteRow<S>(src, dst, b.width, palette.pixel);
+      continue;
+    }
     int x = 0;
     // Runs of eight empty cache pixels (most of a cell) are skipped at once.
     for (; x + 8 <= b.width; x += 8) {

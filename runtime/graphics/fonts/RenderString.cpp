@@ -34,6 +34,7 @@ struct DrawContext {
   int64_t clipLeft, clipTop, clipRight, clipBottom;
   uint32_t colour;
   const GlyphPalette* palette;  // 8-bit caches
+  bool wholeBox;
 };
 
 void DrawCell(const FontEntry& e, const GlyphCell& cell, int64_t left, int64_t top, const DrawContext& c) {
@@ -52,6 +53,7 @@ void DrawCell(const FontEntry& e, const GlyphCell& cell, int64_t left, int64_t t
   blit.width = static_cast<int>(r - l);
   blit.height = static_cast<int>(b - t);
   blit.spareRight = static_cast<int>(std::min<int64_t>(c.clipRight - r, 8));
+  blit.wholeBox = c.wholeBox;
   if (e.cacheDepth == 1) {
     BlitMonoGlyph(blit, c.kind, c.colour);
   } else {
@@ -141,8 +143,9 @@ int DrawTexture(const TextureText& t, const char* text, size_t length, int font)
 
 int RenderString(int mode, int x, int y, int scaled, double scaleX, double scaleY, const char* text, uint32_t colour,
                  uint32_t edgeColour, MemImg* target, const IntRect* clip, int transparent, int font, int byteCount,
-                 int vertical, int* outSize, IntRect* outInk) {
+                 int vertical, int* outSize, IntRect* outInk, int* outInked) {
   if (outInk) *outInk = IntRect{};
+  if (outInked) *outInked = 0;
   if (gScreen.resetting) return -1;
   FontEntry* e = LiveFontEntry(font);
   if (!e) return -1;
@@ -192,6 +195,7 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
     c.clipRight = bounds.right;
     c.clipBottom = bounds.bottom;
     c.colour = BrightnessScaledColor(colour, gDrawState.brightness);
+    c.wholeBox = transparent == 0 && e->cacheDepth == 8;
     // Only edged fonts draw the edge colour.
     const uint32_t edge = (e->type & kFontEdged) ? BrightnessScaledColor(edgeColour, gDrawState.brightness) : 0;
     if (e->cacheDepth == 8) {
@@ -216,6 +220,7 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   static uint16_t characters[kGlyphBatch];
   double pen = 0.0;
   int64_t inkLeft = INT64_MAX, inkTop = INT64_MAX, inkRight = INT64_MIN, inkBottom = INT64_MIN;
+  int inkedBoxes = 0;
   size_t offset = 0;
   while (offset < length) {
     int count = 0;
@@ -228,7 +233,8 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
       if (draw && inked) {
         const int64_t left = int64_t{x} + static_cast<int64_t>(pen) + cell->originX;
         DrawCell(*e, *cell, left, int64_t{y} + cell->yOffset, c);
-      } else if (outInk && inked) {
+      } else if ((outInk || outInked) && inked) {
+        ++inkedBoxes;
         const int64_t left = static_cast<int64_t>(pen) + cell->originX;
         inkLeft = std::min(inkLeft, left);
         inkTop = std::min<int64_t>(inkTop, cell->yOffset);
@@ -246,6 +252,7 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   if (!draw && outInk && inkLeft < inkRight) {
     *outInk = IntRect{ClampToInt(inkLeft), ClampToInt(inkTop), ClampToInt(inkRight), ClampToInt(inkBottom)};
   }
+  if (!draw && outInked) *outInked = inkedBoxes;
   return width;
 }
 
