@@ -160,8 +160,9 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   }
   const double f = scaleX;
   if (!text || text[0] == '\0') return 0;
-  size_t length = std::strlen(text);
-  if (byteCount != -1) length = std::min(length, static_cast<size_t>(std::max(byteCount, 0)));
+  // A counted text is read no further than its count: callers measure one
+  // character of a long text at a time.
+  size_t length = byteCount == -1 ? std::strlen(text) : strnlen(text, static_cast<size_t>(std::max(byteCount, 0)));
   length = std::min<size_t>(length, 0x7FFFFFFF);
   if (length == 0) return 0;
 
