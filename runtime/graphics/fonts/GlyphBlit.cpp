@@ -162,7 +162,10 @@ void MakeGlyphPalette(GlyphPalette* palette, int fontType, GlyphTarget target, u
   const uint32_t text = colour & colourMask;
   const uint32_t edge = edgeColour & colourMask;
   palette->withAlpha = alpha && fontType != kFontEdged;
-  for (int v = 1; v < 256; ++v) {
+  // The values a cache of the type holds: 1 and 2 edged, grey levels 0..15
+  // anti-aliased, both levels with both.
+  const int values = fontType == kFontEdged ? 3 : fontType == kFontAntialiased ? 16 : 256;
+  for (int v = 1; v < values; ++v) {
     const int g = v & 0x0F;
     const int e = v >> 4;
     switch (fontType) {
