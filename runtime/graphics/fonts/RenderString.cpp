@@ -61,6 +61,30 @@ void DrawCell(const FontEntry& e, const GlyphCell& cell, int64_t left, int64_t t
   }
 }
 
+// Text is drawn a character at a time, a message in a few colours and
+// fonts: the palettes of the last few draws are kept for the next.
+const GlyphPalette& KeptPalette(int type, GlyphTarget kind, uint32_t colour, uint32_t edge) {
+  struct Kept {
+    GlyphPalette palette;
+    int type = -1;
+    GlyphTarget kind;
+    uint32_t colour, edge;
+  };
+  static Kept kept[4];
+  static int next = 0;
+  for (Kept& k : kept) {
+    if (k.type == type && k.kind == kind && k.colour == colour && k.edge == edge) return k.palette;
+  }
+  Kept& k = kept[next];
+  next = (next + 1) % 4;
+  MakeGlyphPalette(&k.palette, type, kind, colour, edge);
+  k.type = type;
+  k.kind = kind;
+  k.colour = colour;
+  k.edge = edge;
+  return k.palette;
+}
+
 // Keeps the pen inside what a 64-bit integer holds whatever the spacing.
 constexpr double kPenLimit = 4.0e18;
 
@@ -199,22 +223,7 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
     c.wholeBox = transparent == 0 && e->cacheDepth == 8;
     // Only edged fonts draw the edge colour.
     const uint32_t edge = (e->type & kFontEdged) ? BrightnessScaledColor(edgeColour, gDrawState.brightness) : 0;
-    if (e->cacheDepth == 8) {
-      // Text is drawn a character at a time in one colour: the palette of the
-      // last draw is kept for the next.
-      static GlyphPalette lastPalette;
-      static int lastType = -1;
-      static GlyphTarget lastKind;
-      static uint32_t lastColour, lastEdge;
-      if (lastType != e->type || lastKind != c.kind || lastColour != c.colour || lastEdge != edge) {
-        MakeGlyphPalette(&lastPalette, e->type, c.kind, c.colour, edge);
-        lastType = e->type;
-        lastKind = c.kind;
-        lastColour = c.colour;
-        lastEdge = edge;
-      }
-      c.palette = &lastPalette;
-    }
+    if (e->cacheDepth == 8) c.palette = &KeptPalette(e->type, c.kind, c.colour, edge);
   }
 
   // The character list holds one batch; longer strings go batch by batch.
