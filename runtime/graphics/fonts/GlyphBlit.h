@@ -30,6 +30,10 @@ struct GlyphBlit {
 struct GlyphPalette {
   uint32_t pixel[256];
   bool withAlpha;  // whole pixels with alpha; else only the colour bits are written
+  // Grey fonts with alpha: entry v of 1..15 is greyColour | v << greyShift,
+  // every other entry 0. greyShift 0 for other palettes.
+  uint32_t greyColour;
+  int greyShift;
 };
 void MakeGlyphPalette(GlyphPalette* palette, int fontType, GlyphTarget target, uint32_t colour, uint32_t edgeColour);
 
