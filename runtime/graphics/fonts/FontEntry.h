@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/graphics/format/GraphImage.h"
+#include "runtime/platform/base/ResourceHandle.h"
 
 constexpr int kFontSlots = 40;
 constexpr int kGlyphCellsUsable = 2024;
@@ -71,8 +72,14 @@ struct FontTable {
 extern FontTable gFontTable;
 
 // The entry of a live handle, or null: type 4, slot below 40, an entry in
-// the slot with the handle's check number.
-FontEntry* LiveFontEntry(int font);
+// the slot with the handle's check number. Inline: a string's draw looks it
+// up at every step.
+inline FontEntry* LiveFontEntry(int font) {
+  if (!HandleShapeMatches(font, kHandleFont, kFontSlots)) return nullptr;
+  FontEntry* e = gFontTable.slots[HandleSlot(font)];
+  if (!e || static_cast<int32_t>(e->check) != HandleCheckBits(font) >> 16) return nullptr;
+  return e;
+}
 
 // The type a font asked for with these values is created with: an edge size
 // above 1 adds the edge; no anti-aliasing on an 8-bit screen.

@@ -90,13 +90,6 @@ int FontCharsetDefault() {
 
 }  // namespace
 
-FontEntry* LiveFontEntry(int font) {
-  if (!HandleShapeMatches(font, kHandleFont, kFontSlots)) return nullptr;
-  FontEntry* e = gFontTable.slots[HandleSlot(font)];
-  if (!e || static_cast<int32_t>(e->check) != HandleCheckBits(font) >> 16) return nullptr;
-  return e;
-}
-
 FontEntry* GetFontEntry(int font) { return LiveFontEntry(font); }
 
 int EffectiveFontType(int type, int edgeSize) {

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -99,11 +100,74 @@ void MonoLoop(const GlyphBlit& b, uint32_t colour) {
   }
 }
 
+#if defined(__SSE2__)
+// Grey levels as the palette's pixels, worked out rather than looked up: the
+// first 4 x quads bytes of `bytes` become that many pixels at dst.
+class GreyPixels {
+ public:
+  explicit GreyPixels(const GlyphPalette& palette)
+      : colour_(_mm_set1_epi32(static_cast<int>(palette.greyColour))),
+        shift_(_mm_cvtsi32_si128(palette.greyShift)) {}
+
+  void Store(uint8_t* dst, __m128i bytes, int quads) const {
+    const __m128i zero = _mm_setzero_si128();
+    // Levels 1..15 stay, any other value becomes 0 (a clear pixel).
+    const __m128i fourteen = _mm_set1_epi8(14);
+    const __m128i below = _mm_sub_epi8(bytes, _mm_set1_epi8(1));
+    bytes = _mm_and_si128(bytes, _mm_cmpeq_epi8(_mm_max_epu8(below, fourteen), fourteen));
+    const __m128i words = _mm_unpacklo_epi8(bytes, zero);
+    for (int q = 0; q < quads; ++q) {
+      const __m128i v = q == 0 ? _mm_unpacklo_epi16(words, zero) : _mm_unpackhi_epi16(words, zero);
+      const __m128i pixel = _mm_or_si128(_mm_sll_epi32(v, shift_), _mm_andnot_si128(_mm_cmpeq_epi32(v, zero), colour_));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + 16 * q), pixel);
+    }
+  }
+
+ private:
+  __m128i colour_;
+  __m128i shift_;
+};
+#endif
+
+// Every pixel of a row through the palette, whose entry 0 is 0.
+template <typename S>
+void WholeByteRow(const uint8_t* src, uint8_t* dst, int width, const GlyphPalette& palette) {
+  const uint32_t* pixel = palette.pixel;
+  int x = 0;
+#if defined(__SSE2__)
+  // Whole 32-bit pixels four to a store.
+  if constexpr (std::is_same_v<S, Store<uint32_t, 4>>) {
+    if (palette.greyShift != 0) {
+      const GreyPixels grey(palette);
+      for (; x + 8 <= width; x += 8) {
+        grey.Store(dst + static_cast<int64_t>(x) * 4, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(src + x)), 2);
+      }
+      if (x + 4 <= width) {
+        int32_t four;
+        std::memcpy(&four, src + x, 4);
+        grey.Store(dst + static_cast<int64_t>(x) * 4, _mm_cvtsi32_si128(four), 1);
+        x += 4;
+      }
+    }
+    for (; x + 4 <= width; x += 4) {
+      const __m128i four = _mm_setr_epi32(static_cast<int>(pixel[src[x]]), static_cast<int>(pixel[src[x + 1]]),
+                                          static_cast<int>(pixel[src[x + 2]]), static_cast<int>(pixel[src[x + 3]]));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + static_cast<int64_t>(x) * 4), four);
+    }
+  }
+#endif
+  for (; x < width; ++x) S::At(dst, x, pixel[src[x]]);
+}
+
 template <typename S>
 void ByteLoop(const GlyphBlit& b, const GlyphPalette& palette) {
   for (int y = 0; y < b.height; ++y) {
     const uint8_t* src = b.source + static_cast<int64_t>(y) * b.sourcePitch + b.sourceX;
     uint8_t* dst = b.destination + static_cast<int64_t>(y) * b.destinationPitch;
+    if (b.wholeBox) {
+      WholeByteRow<S>(src, dst, b.width, palette);
+      continue;
+    }
     int x = 0;
     // Runs of eight empty cache pixels (most of a cell) are skipped at once.
     for (; x + 8 <= b.width; x += 8) {
@@ -140,7 +204,12 @@ void MakeGlyphPalette(GlyphPalette* palette, int fontType, GlyphTarget target, u
   const uint32_t text = colour & colourMask;
   const uint32_t edge = edgeColour & colourMask;
   palette->withAlpha = alpha && fontType != kFontEdged;
-  for (int v = 1; v < 256; ++v) {
+  palette->greyColour = text;
+  palette->greyShift = alpha && fontType == kFontAntialiased ? alphaShift + 4 : 0;
+  // The values a cache of the type holds: 1 and 2 edged, grey levels 0..15
+  // anti-aliased, both levels with both.
+  const int values = fontType == kFontEdged ? 3 : fontType == kFontAntialiased ? 16 : 256;
+  for (int v = 1; v < values; ++v) {
     const int g = v & 0x0F;
     const int e = v >> 4;
     switch (fontType) {

@@ -34,6 +34,7 @@ struct DrawContext {
   int64_t clipLeft, clipTop, clipRight, clipBottom;
   uint32_t colour;
   const GlyphPalette* palette;  // 8-bit caches
+  bool wholeBox;
 };
 
 void DrawCell(const FontEntry& e, const GlyphCell& cell, int64_t left, int64_t top, const DrawContext& c) {
@@ -52,11 +53,36 @@ void DrawCell(const FontEntry& e, const GlyphCell& cell, int64_t left, int64_t t
   blit.width = static_cast<int>(r - l);
   blit.height = static_cast<int>(b - t);
   blit.spareRight = static_cast<int>(std::min<int64_t>(c.clipRight - r, 8));
+  blit.wholeBox = c.wholeBox;
   if (e.cacheDepth == 1) {
     BlitMonoGlyph(blit, c.kind, c.colour);
   } else {
     BlitByteGlyph(blit, c.kind, *c.palette);
   }
+}
+
+// Text is drawn a character at a time, a message in a few colours and
+// fonts: the palettes of the last few draws are kept for the next.
+const GlyphPalette& KeptPalette(int type, GlyphTarget kind, uint32_t colour, uint32_t edge) {
+  struct Kept {
+    GlyphPalette palette;
+    int type = -1;
+    GlyphTarget kind;
+    uint32_t colour, edge;
+  };
+  static Kept kept[4];
+  static int next = 0;
+  for (Kept& k : kept) {
+    if (k.type == type && k.kind == kind && k.colour == colour && k.edge == edge) return k.palette;
+  }
+  Kept& k = kept[next];
+  next = (next + 1) % 4;
+  MakeGlyphPalette(&k.palette, type, kind, colour, edge);
+  k.type = type;
+  k.kind = kind;
+  k.colour = colour;
+  k.edge = edge;
+  return k.palette;
 }
 
 // Keeps the pen inside what a 64-bit integer holds whatever the spacing.
@@ -141,8 +167,9 @@ int DrawTexture(const TextureText& t, const char* text, size_t length, int font)
 
 int RenderString(int mode, int x, int y, int scaled, double scaleX, double scaleY, const char* text, uint32_t colour,
                  uint32_t edgeColour, MemImg* target, const IntRect* clip, int transparent, int font, int byteCount,
-                 int vertical, int* outSize, IntRect* outInk) {
+                 int vertical, int* outSize, IntRect* outInk, int* outInked) {
   if (outInk) *outInk = IntRect{};
+  if (outInked) *outInked = 0;
   if (gScreen.resetting) return -1;
   FontEntry* e = LiveFontEntry(font);
   if (!e) return -1;
@@ -157,8 +184,9 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   }
   const double f = scaleX;
   if (!text || text[0] == '\0') return 0;
-  size_t length = std::strlen(text);
-  if (byteCount != -1) length = std::min(length, static_cast<size_t>(std::max(byteCount, 0)));
+  // A counted text is read no further than its count: callers measure one
+  // character of a long text at a time.
+  size_t length = byteCount == -1 ? std::strlen(text) : strnlen(text, static_cast<size_t>(std::max(byteCount, 0)));
   length = std::min<size_t>(length, 0x7FFFFFFF);
   if (length == 0) return 0;
 
@@ -192,30 +220,17 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
     c.clipRight = bounds.right;
     c.clipBottom = bounds.bottom;
     c.colour = BrightnessScaledColor(colour, gDrawState.brightness);
+    c.wholeBox = transparent == 0 && e->cacheDepth == 8;
     // Only edged fonts draw the edge colour.
     const uint32_t edge = (e->type & kFontEdged) ? BrightnessScaledColor(edgeColour, gDrawState.brightness) : 0;
-    if (e->cacheDepth == 8) {
-      // Text is drawn a character at a time in one colour: the palette of the
-      // last draw is kept for the next.
-      static GlyphPalette lastPalette;
-      static int lastType = -1;
-      static GlyphTarget lastKind;
-      static uint32_t lastColour, lastEdge;
-      if (lastType != e->type || lastKind != c.kind || lastColour != c.colour || lastEdge != edge) {
-        MakeGlyphPalette(&lastPalette, e->type, c.kind, c.colour, edge);
-        lastType = e->type;
-        lastKind = c.kind;
-        lastColour = c.colour;
-        lastEdge = edge;
-      }
-      c.palette = &lastPalette;
-    }
+    if (e->cacheDepth == 8) c.palette = &KeptPalette(e->type, c.kind, c.colour, edge);
   }
 
   // The character list holds one batch; longer strings go batch by batch.
   static uint16_t characters[kGlyphBatch];
   double pen = 0.0;
   int64_t inkLeft = INT64_MAX, inkTop = INT64_MAX, inkRight = INT64_MIN, inkBottom = INT64_MIN;
+  int inkedBoxes = 0;
   size_t offset = 0;
   while (offset < length) {
     int count = 0;
@@ -228,7 +243,8 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
       if (draw && inked) {
         const int64_t left = int64_t{x} + static_cast<int64_t>(pen) + cell->originX;
         DrawCell(*e, *cell, left, int64_t{y} + cell->yOffset, c);
-      } else if (outInk && inked) {
+      } else if ((outInk || outInked) && inked) {
+        ++inkedBoxes;
         const int64_t left = static_cast<int64_t>(pen) + cell->originX;
         inkLeft = std::min(inkLeft, left);
         inkTop = std::min<int64_t>(inkTop, cell->yOffset);
@@ -246,6 +262,7 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   if (!draw && outInk && inkLeft < inkRight) {
     *outInk = IntRect{ClampToInt(inkLeft), ClampToInt(inkTop), ClampToInt(inkRight), ClampToInt(inkBottom)};
   }
+  if (!draw && outInked) *outInked = inkedBoxes;
   return width;
 }
 

@@ -16,15 +16,17 @@ constexpr int kRenderStringDraw = 1;
 // first cell. scaled, scaleX and scaleY apply to texture-cache fonts only.
 // Colours are packed in the screen format and scaled by the draw brightness.
 // target and clip (null: the whole target) are used in draw mode;
-// transparent is 1 (only glyph pixels are written) and vertical 0 in every
-// call. byteCount -1 is the whole text. outSize, when given, receives the
-// width and the cell height in measure mode, and outInk the union of the
-// glyph boxes a draw at (0, 0) would write, unclipped (all 0 when none).
-// Returns the total advance, 0 for an empty text, -1 for a font that is not
-// live or a draw without a target.
+// transparent 1 writes only glyph pixels, 0 (8-bit memory caches: types 1
+// to 3) each glyph's whole box, its clear pixels as 0 (within the bits a
+// glyph pixel takes). vertical is 0 in every call. byteCount -1 is the whole
+// text. outSize, when given, receives the width and the cell height in
+// measure mode, outInk the union of the glyph boxes a draw at (0, 0) would
+// write, unclipped (all 0 when none), and outInked the number of those
+// boxes. Returns the total advance, 0 for an empty text, -1 for a font that
+// is not live or a draw without a target.
 int RenderString(int mode, int x, int y, int scaled, double scaleX, double scaleY, const char* text, uint32_t colour,
                  uint32_t edgeColour, MemImg* target, const IntRect* clip, int transparent, int font, int byteCount,
-                 int vertical, int* outSize, IntRect* outInk = nullptr);
+                 int vertical, int* outSize, IntRect* outInk = nullptr, int* outInked = nullptr);
 
 // The key a text image is filled with when it has no alpha channel: the
 // image's colour key, raised by one (within the pixel's bits) while it

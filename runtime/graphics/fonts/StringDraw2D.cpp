@@ -63,10 +63,12 @@ void SetRegion(const IntRect& r) {
 }
 
 // Renders the string into the font's text image at (0, 0), inside clip,
-// after filling fill with the transparent key. The text image's surface, or
-// -1.
+// after filling fill with the transparent key. Where fill is the clipped box
+// of the string's one glyph, a grey glyph whose key is 0 writes its whole box
+// instead (its clear pixels as 0), which needs no fill. The text image's
+// surface, or -1.
 int RenderIntoTextImage(const char* text, uint32_t colour, uint32_t edgeColour, int font, int vertical,
-                        const IntRect& clip, const IntRect& fill) {
+                        const IntRect& clip, const IntRect& fill, bool oneGlyphFill) {
   if (PrepareFontCacheTarget(font) != 0) return -1;
   const FontEntry* e = LiveFontEntry(font);
   const int surface = e ? e->textImage : -1;
@@ -82,9 +84,10 @@ int RenderIntoTextImage(const char* text, uint32_t colour, uint32_t edgeColour, 
     const uint32_t drawnEdge = BrightnessScaledColor(edgeColour, gDrawState.brightness);
     key = TextImageKey(store.colorKey, drawn, drawnEdge, store.colorFormat->depth);
   }
-  FillMemImg(t, &fill, key);
-  if (RenderString(kRenderStringDraw, 0, 0, 0, 1.0, 1.0, text, colour, edgeColour, t, &clip, 1, font, -1, vertical,
-                   nullptr) < 0) {
+  const bool wholeBox = oneGlyphFill && key == 0 && e->cacheDepth == 8;
+  if (!wholeBox) FillMemImg(t, &fill, key);
+  if (RenderString(kRenderStringDraw, 0, 0, 0, 1.0, 1.0, text, colour, edgeColour, t, &clip, wholeBox ? 0 : 1, font,
+                   -1, vertical, nullptr) < 0) {
     return -1;
   }
   return surface;
@@ -99,8 +102,9 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
   if (e->textureCache) return DrawString3D(x, y, text, colour, font, edgeColour);
   int size[2] = {0, 0};
   IntRect ink = {};
+  int inked = 0;
   if (RenderString(0, 0, 0, 0, 1.0, 1.0, text, colour, edgeColour, nullptr, nullptr, 1, font, -1, vertical, size,
-                   &ink) < 0) {
+                   &ink, &inked) < 0) {
     return -1;
   }
   const int w = size[0];
@@ -115,8 +119,9 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
     // Under a plain copy the clear pixels of the text image leave the screen
     // as it was, so only the glyphs' boxes need filling and drawing.
     IntRect used = area;
-    if (PlainCopy()) ClipRect(&used, ink);
-    const int surface = RenderIntoTextImage(text, colour, edgeColour, font, vertical, area, used);
+    const bool plain = PlainCopy();
+    if (plain) ClipRect(&used, ink);
+    const int surface = RenderIntoTextImage(text, colour, edgeColour, font, vertical, area, used, plain && inked == 1);
     if (surface < 0) return -1;
     IntRect shown = {Clamped(int64_t{x} + used.left), Clamped(int64_t{y} + used.top),
                      Clamped(int64_t{x} + used.right), Clamped(int64_t{y} + used.bottom)};
@@ -163,7 +168,7 @@ int DrawStringScaled2D(int x, int y, double scaleX, double scaleY, const char* t
   // A margin around the string, which the stretch may reach.
   IntRect fill = {0, 0, Clamped(int64_t{w} + 4), Clamped(int64_t{h} + 4)};
   ClipRect(&fill, screen);
-  const int surface = RenderIntoTextImage(text, colour, edgeColour, font, vertical, area, fill);
+  const int surface = RenderIntoTextImage(text, colour, edgeColour, font, vertical, area, fill, false);
   if (surface < 0) return -1;
   IntRect shown = {x, y, Clamped(int64_t{x} + DoubleToInt(w * scaleX) + 3),
                    Clamped(int64_t{y} + DoubleToInt(h * scaleY) + 3)};

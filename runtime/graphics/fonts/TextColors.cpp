@@ -12,16 +12,7 @@ const ColorFormat* PackedColorFormat() {
 }
 
 uint32_t BrightnessScaledColor(uint32_t packed, uint32_t brightness) {
-  if (HasScreenDevice()) {
-    int r = 0;
-    int g = 0;
-    int b = 0;
-    UnpackColor(packed, &r, &g, &b);
-    r = r * static_cast<int>(brightness >> 16 & 0xFF) / 255;
-    g = g * static_cast<int>(brightness >> 8 & 0xFF) / 255;
-    b = b * static_cast<int>(brightness & 0xFF) / 255;
-    return PackColor(r, g, b) & ~PackColor(0, 0, 0);
-  }
+  if (HasScreenDevice()) return ScalePackedColor(packed, brightness);
   // Before the screen device exists colours are packed in the format its
   // memory images will have.
   const ColorFormat* f = PackedColorFormat();

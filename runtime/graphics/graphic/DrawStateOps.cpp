@@ -28,9 +28,25 @@ int DisplayDepth() {
   return depth;
 }
 
-const ColorFormat& PackFormat() {
-  if (IsSoftwareScreens()) return *GetMemImgColorFormat(GetScreenDepth() == 16 ? MemImgRgb565 : MemImgXrgb8888, 0, 0);
-  return gScreen.screenFormat;
+// How colours are packed and unpacked now, the state looked at once:
+// palette indices on an 8-bit display drawn on its own surfaces; with
+// software screens packed in the memory-image format of the screen depth
+// (and unpacked in it where the display's depth differs); else in the
+// display's format.
+struct ColourPacking {
+  bool palette;  // an 8-bit display drawn on its own surfaces: palette indices
+  const ColorFormat* pack;
+  const ColorFormat* unpack;
+};
+
+ColourPacking CurrentPacking() {
+  const bool software = IsSoftwareScreens() != 0;
+  const int display = DisplayDepth();
+  if (display == 8 && !software) return {true, nullptr, nullptr};
+  if (!software) return {false, &gScreen.screenFormat, &gScreen.screenFormat};
+  const int depth = GetScreenDepth();
+  const ColorFormat* memory = GetMemImgColorFormat(depth == 16 ? MemImgRgb565 : MemImgXrgb8888, 0, 0);
+  return {false, memory, display != depth ? memory : &gScreen.screenFormat};
 }
 
 // The part of a value a channel of the given width keeps; widths outside
@@ -44,6 +60,32 @@ int Widen(uint32_t value, uint32_t mask, int shift, int width) {
   if (width <= 0 || width > 8 || shift >= 32) return 0;
   const uint32_t full = (1u << width) - 1;
   return static_cast<int>(((value & mask) >> shift) * 255 / full);
+}
+
+uint32_t PackWith(const ColorFormat& f, int red, int green, int blue) {
+  return Narrow(red, f.redWidth) << f.redShift | Narrow(green, f.greenWidth) << f.greenShift |
+         Narrow(blue, f.blueWidth) << f.blueShift | f.unusedMask;
+}
+
+uint32_t PaletteIndex(int red, int green, int blue) {
+  return static_cast<uint32_t>(NearestPaletteIndex(gScreen.screenFormat, red & 0xFF, green & 0xFF, blue & 0xFF));
+}
+
+// The channels of a packed value; false (channels untouched) for a palette
+// index past the palette.
+bool UnpackWith(const ColourPacking& packing, uint32_t value, int* red, int* green, int* blue) {
+  if (packing.palette) {
+    if (value > 255) return false;
+    *red = gScreen.screenFormat.palette[value][2];
+    *green = gScreen.screenFormat.palette[value][1];
+    *blue = gScreen.screenFormat.palette[value][0];
+    return true;
+  }
+  const ColorFormat& f = *packing.unpack;
+  *red = Widen(value, f.redMask, f.redShift, f.redWidth);
+  *green = Widen(value, f.greenMask, f.greenShift, f.greenWidth);
+  *blue = Widen(value, f.blueMask, f.blueShift, f.blueWidth);
+  return true;
 }
 
 }  // namespace
@@ -230,34 +272,32 @@ int EnableMaskDrawing(int) { return -1; }
 int GetMaskDrawingFlag() { return 0; }
 
 uint32_t PackColor(int red, int green, int blue) {
-  if (DisplayDepth() == 8 && !IsSoftwareScreens()) {
-    return static_cast<uint32_t>(NearestPaletteIndex(gScreen.screenFormat, red & 0xFF, green & 0xFF, blue & 0xFF));
-  }
-  const ColorFormat& f = PackFormat();
-  return Narrow(red, f.redWidth) << f.redShift | Narrow(green, f.greenWidth) << f.greenShift |
-         Narrow(blue, f.blueWidth) << f.blueShift | f.unusedMask;
+  const ColourPacking packing = CurrentPacking();
+  return packing.palette ? PaletteIndex(red, green, blue) : PackWith(*packing.pack, red, green, blue);
 }
 
 int UnpackColor(uint32_t value, int* red, int* green, int* blue) {
   int r = 0;
   int g = 0;
   int b = 0;
-  if (DisplayDepth() == 8 && !IsSoftwareScreens()) {
-    if (value > 255) return -1;
-    r = gScreen.screenFormat.palette[value][2];
-    g = gScreen.screenFormat.palette[value][1];
-    b = gScreen.screenFormat.palette[value][0];
-  } else {
-    const ColorFormat& f = IsSoftwareScreens() && DisplayDepth() != GetScreenDepth() ? PackFormat()
-                                                                                     : gScreen.screenFormat;
-    r = Widen(value, f.redMask, f.redShift, f.redWidth);
-    g = Widen(value, f.greenMask, f.greenShift, f.greenWidth);
-    b = Widen(value, f.blueMask, f.blueShift, f.blueWidth);
-  }
+  if (!UnpackWith(CurrentPacking(), value, &r, &g, &b)) return -1;
   if (red) *red = r;
   if (green) *green = g;
   if (blue) *blue = b;
   return 0;
+}
+
+uint32_t ScalePackedColor(uint32_t packed, uint32_t brightness) {
+  const ColourPacking packing = CurrentPacking();
+  int r = 0;
+  int g = 0;
+  int b = 0;
+  UnpackWith(packing, packed, &r, &g, &b);
+  r = r * static_cast<int>(brightness >> 16 & 0xFF) / 255;
+  g = g * static_cast<int>(brightness >> 8 & 0xFF) / 255;
+  b = b * static_cast<int>(brightness & 0xFF) / 255;
+  if (packing.palette) return PaletteIndex(r, g, b) & ~PaletteIndex(0, 0, 0);
+  return PackWith(*packing.pack, r, g, b) & ~PackWith(*packing.pack, 0, 0, 0);
 }
 
 void RestoreDrawRegionExactly(const IntRect& region, const float (&floats)[4]) {

@@ -39,6 +39,10 @@ int EnableMaskDrawing(int flag);
 int GetMaskDrawingFlag();
 uint32_t PackColor(int red, int green, int blue);
 int UnpackColor(uint32_t value, int* red, int* green, int* blue);
+// UnpackColor, each channel times the brightness's channel / 255, then
+// PackColor without the bits of PackColor(0, 0, 0): the screen's formats
+// looked at once rather than at each of those calls.
+uint32_t ScalePackedColor(uint32_t packed, uint32_t brightness);
 // Puts the draw region back as it was, integers and floats, without the
 // checks of SetDrawRegion.
 void RestoreDrawRegionExactly(const IntRect& region, const float (&floats)[4]);

@@ -135,6 +135,63 @@ TEST_F(RenderStringTest, TheInkBoxIsExactlyWhereADrawWrites) {
   }
 }
 
+TEST_F(RenderStringTest, AWholeBoxDrawWritesTheClearPixelsOfEachGlyphBoxAsZero) {
+  // One inked glyph each (spaces have no box), the clip cutting its left
+  // and bottom. The default glyphs have clear pixels (level 0) in every box.
+  const char* texts[] = {"A", " \x82\xA0", "g \x81\x40"};
+  for (const Target& t : kTargets) {
+    ASSERT_EQ(SetScreenMode(640, 480, t.screenDepth, -1), 0);
+    for (int type = 1; type < 4; ++type) {
+      for (int edge : {1, 3}) {
+        if (!(type & 1) && edge > 1) continue;
+        const int font = CreateFontToHandle(nullptr, 18, 6, type, 1, edge, 0, -1, -1);
+        ASSERT_NE(font, -1);
+        const FontEntry& e = *GetFontEntry(font);
+        // An 8-bit screen takes the anti-aliasing away: a 1-bit cache.
+        if (e.cacheDepth != 8) {
+          DeleteFontHandle(font);
+          continue;
+        }
+        for (const char* text : texts) {
+          IntRect ink = {};
+          int inked = -1;
+          RenderString(0, 0, 0, 0, 1.0, 1.0, text, 0, 0, nullptr, nullptr, 1, font, -1, 0, nullptr, &ink, &inked);
+          EXPECT_EQ(inked, 1) << text;
+          const IntRect clip = {ink.left + 4, 0, 90, ink.bottom - 2};
+          Image got(t, 100, 30), want(t, 100, 30);
+          RenderString(1, 3, 2, 0, 1.0, 1.0, text, t.colour, t.edge, &got.image, &clip, 0, font, -1, 0, nullptr);
+          // The box as the draw clips it, cleared in the bits a glyph pixel
+          // takes, then the glyph pixels.
+          const int bytes = t.screenDepth == 8 ? 1 : t.screenDepth == 16 && !(t.alpha && type > 1) ? 2 : 4;
+          const MemImgStore& s = *want.image.store;
+          for (int y = std::max(2 + ink.top, clip.top); y < std::min(2 + ink.bottom, clip.bottom); ++y) {
+            for (int x = std::max(3 + ink.left, clip.left); x < std::min(3 + ink.right, clip.right); ++x) {
+              std::memset(s.pixels + y * s.pitch + x * MemImgBytesPerPixel(&s), 0, static_cast<size_t>(bytes));
+            }
+          }
+          ReferenceDrawText(glyphs, e, &want.image, clip, 3, 2, text, Drawn(t, t.colour), Drawn(t, t.edge));
+          EXPECT_EQ(got.Bytes(), want.Bytes()) << t.name << " type " << e.type << " edge " << edge << " " << text;
+        }
+        DeleteFontHandle(font);
+      }
+    }
+  }
+}
+
+TEST_F(RenderStringTest, MeasuringCountsTheGlyphBoxesWithInk) {
+  SetScreenMode(640, 480, 32, -1);
+  const int font = CreateFontToHandle(nullptr, 16, 6, 2, 1, 1, 0, -1, -1);
+  const struct {
+    const char* text;
+    int inked;
+  } cases[] = {{"", 0}, {" \x81\x40 ", 0}, {"a", 1}, {" a ", 1}, {"ab", 2}, {"a\x82\xA0 b", 3}};
+  for (const auto& c : cases) {
+    int inked = -1;
+    RenderString(0, 0, 0, 0, 1.0, 1.0, c.text, 0, 0, nullptr, nullptr, 1, font, -1, 0, nullptr, nullptr, &inked);
+    EXPECT_EQ(inked, c.inked) << c.text;
+  }
+}
+
 TEST_F(RenderStringTest, AnEmptyTextDrawsNothingAndSpacesOnlyAdvance) {
   const Target& t = kTargets[3];
   SetScreenMode(640, 480, 32, -1);

@@ -133,6 +133,39 @@ TEST_F(StringDraw2DTest, AntialiasedTextGoesThroughTheTextImageEvenInACopy) {
   EXPECT_GT(inked, 20);
 }
 
+TEST_F(StringDraw2DTest, OneGreyGlyphUnderACopyShowsNoneOfTheTextImagesOldPixels) {
+  StartOnBack();
+  SetBlendMode(0, 0);
+  const uint32_t colour = PackColor(250, 120, 30);
+  const uint32_t edge = PackColor(10, 60, 200);
+  for (int type : {2, 3}) {
+    const int font = CreateFontToHandle(nullptr, 20, 6, type, -1, 1, 0, -1, -1);
+    ASSERT_NE(font, -1);
+    Surface2DImage textImage(GetSurface2D(GetFontEntry(font)->textImage));
+    ASSERT_NE(textImage.Get(), nullptr);
+    const size_t bytes = static_cast<size_t>(textImage.Get()->store->pitch) * 480;
+    // One glyph with ink each, one cut by the screen's left edge.
+    const struct {
+      int x;
+      const char* text;
+    } cases[] = {{30, "A"}, {30, " \x93\xFA"}, {-4, "g "}};
+    for (const auto& c : cases) {
+      // Over a text image of clear pixels, filling the glyph's box first
+      // changes nothing: the draw as it must be.
+      ClearDrawTarget();
+      std::memset(textImage.Get()->pixels, 0, bytes);
+      ASSERT_EQ(DrawTextLineWithFont(c.x, 40, c.text, colour, font, edge, 0), 0);
+      const std::string want = BackBytes();
+      ClearDrawTarget();
+      std::memset(textImage.Get()->pixels, 0xBE, bytes);
+      ASSERT_EQ(DrawTextLineWithFont(c.x, 40, c.text, colour, font, edge, 0), 0);
+      EXPECT_EQ(BackBytes(), want) << "type " << type << " " << c.text;
+      EXPECT_NE(want, std::string(want.size(), '\0'));
+    }
+    DeleteFontHandle(font);
+  }
+}
+
 TEST_F(StringDraw2DTest, ATextColourEqualToTheKeyMovesTheKeySoTheTextStaysVisible) {
   // 16 bits: the key is red itself, the text red.
   StartOnBack(16);
