@@ -179,18 +179,7 @@ TEST_F(ChoiceWindowTest, AnAnimatedCursorStripIsStretchedOverTheRowACellEveryFiv
   choice().LoadSkins();
   RootRunner.choiceFrame = 0;  // no frame under it
   OpenChoices({"ab", "cd"});
-  std::vector<std::pair<uint32_t, int>> runs;  // colour, frames
-  for (int frame = 0; frame < 22; ++frame) {
-    Frame();
-    const uint32_t p = BackPixel(305, 142);
-    if (runs.empty() || runs.back().first != p) runs.push_back({p, 0});
-    ++runs.back().second;
-  }
-  ASSERT_GE(runs.size(), 4u);
-  for (size_t i = 1; i + 1 < runs.size(); ++i) {
-    EXPECT_EQ(runs[i].second, 5) << i;
-    EXPECT_EQ(runs[i].first, runs[i - 1].first == 0xFF0000u ? 0x00FF00u : 0xFF0000u) << i;
-  }
+  ExpectCellsOfFiveFramesAt(305, 142);
   // Row 0 of the window at (295, 130), 50 wide: x 304..346, y 141..167.
   EXPECT_NE(BackPixel(304, 141), 0u);
   EXPECT_NE(BackPixel(346, 167), 0u);

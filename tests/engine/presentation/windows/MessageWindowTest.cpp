@@ -56,18 +56,7 @@ TEST_F(MessageWindowTest, OpensOnThePendingTextRevealsWaitsAndClosesOnDecide) {
 
 TEST_F(MessageWindowTest, TheWaitCursorShowsEachCellForFiveFrames) {
   OpenAndReveal("ab");
-  std::vector<std::pair<uint32_t, int>> runs;  // colour, frames
-  for (int frame = 0; frame < 22; ++frame) {
-    Frame();
-    const uint32_t p = BackPixel(kCursorX, kCursorY);
-    if (runs.empty() || runs.back().first != p) runs.push_back({p, 0});
-    ++runs.back().second;
-  }
-  ASSERT_GE(runs.size(), 4u);
-  for (size_t i = 1; i + 1 < runs.size(); ++i) {
-    EXPECT_EQ(runs[i].second, 5) << i;
-    EXPECT_EQ(runs[i].first, runs[i - 1].first == 0xFF0000u ? 0x00FF00u : 0xFF0000u) << i;
-  }
+  ExpectCellsOfFiveFramesAt(kCursorX, kCursorY);
 }
 
 TEST_F(MessageWindowTest, ClosingInputs) {

@@ -4,8 +4,11 @@
 // database: a wait cursor strip of two 16 x 16 cells (red, then green), a
 // 24 x 24 skin (blue) and a 24 x 24 cursor box (white).
 
+#include <gtest/gtest.h>
+
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/presentation/windows/ChoiceWindow.h"
@@ -69,6 +72,24 @@ class WindowFixture : public RichTextFixture {
     hub.choiceExtraFlags = extras;
     hub.choiceWithMessage = withMessage ? 1 : 0;
     hub.SetChoiceWaiter(0, kWaiter);
+  }
+
+  // Over 22 drawn frames, the runs of one colour at (x, y) of a cursor strip
+  // of red and green cells: each run between the first and the last lasts
+  // five frames and the colours take turns.
+  void ExpectCellsOfFiveFramesAt(int x, int y) {
+    std::vector<std::pair<uint32_t, int>> runs;  // colour, frames
+    for (int frame = 0; frame < 22; ++frame) {
+      Frame();
+      const uint32_t p = BackPixel(x, y);
+      if (runs.empty() || runs.back().first != p) runs.push_back({p, 0});
+      ++runs.back().second;
+    }
+    ASSERT_GE(runs.size(), 4u);
+    for (size_t i = 1; i + 1 < runs.size(); ++i) {
+      EXPECT_EQ(runs[i].second, 5) << i;
+      EXPECT_EQ(runs[i].first, runs[i - 1].first == 0xFF0000u ? 0x00FF00u : 0xFF0000u) << i;
+    }
   }
 
   // One frame: the updates in the scene's order, then, when asked, the draws.

@@ -318,6 +318,23 @@ constexpr bool kResidentMemoryTells = true;
 
 // Fields that state how much follows, set far beyond what the file holds:
 // the open and the play read what is there and take memory for that alone.
+// Opens the bytes as a movie, when they open, and runs it at its start, at
+// 0.4 s and far past its end; with sound, the mixer plays a little at each.
+void OpenAndPlayAtThreeTimes(const std::string& bytes, bool withSound) {
+  HostMovieGraph* graph = HostMovieCreateGraph(3);
+  if (withSound) HostMovieRenderAudio(graph);
+  if (HostMovieOpenReader(graph, MemoryMovieReader(bytes.data(), bytes.size()))) {
+    HostMovieSample* sample = HostMovieCreateSample(graph, nullptr);
+    HostMovieRun(graph);
+    for (HostMovieTime at : {HostMovieTime{0}, 4 * kHostMovieTimePerSecond / 10, 60 * kHostMovieTimePerSecond}) {
+      HostMovieSetPosition(graph, at);
+      if (sample) HostMovieUpdateSample(sample, 200);
+      if (withSound) MixLoudest(4410);
+    }
+  }
+  HostMovieReleaseGraph(graph);
+}
+
 struct StatedCount {
   const char* name;
   const char* container;
@@ -357,18 +374,7 @@ TEST_F(MovieGraphTest, HugeStatedCountsAndSizesTakeNoMemoryBeyondWhatWasRead) {
       std::ofstream("/proc/self/clear_refs") << "5";  // a new peak from here
       const int64_t before = ResidentBytes();
       const auto start = std::chrono::steady_clock::now();
-      HostMovieGraph* graph = HostMovieCreateGraph(3);
-      HostMovieRenderAudio(graph);
-      if (HostMovieOpenReader(graph, MemoryMovieReader(bytes.data(), bytes.size()))) {
-        HostMovieSample* sample = HostMovieCreateSample(graph, nullptr);
-        HostMovieRun(graph);
-        for (HostMovieTime at : {HostMovieTime{0}, 4 * kHostMovieTimePerSecond / 10, 60 * kHostMovieTimePerSecond}) {
-          HostMovieSetPosition(graph, at);
-          if (sample) HostMovieUpdateSample(sample, 200);
-          MixLoudest(4410);
-        }
-      }
-      HostMovieReleaseGraph(graph);
+      OpenAndPlayAtThreeTimes(bytes, true);
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << c.name << " " << value;
       if (kResidentMemoryTells) {
         EXPECT_LT(StatusBytes("VmHWM:") - before, int64_t{16} << 20) << c.name << " " << value;
@@ -596,16 +602,7 @@ TEST_F(MovieGraphTest, CutAndDamagedFilesNeverHang) {
   }
   for (const std::string& bytes : cases) {
     const auto start = std::chrono::steady_clock::now();
-    HostMovieGraph* graph = HostMovieCreateGraph(3);
-    if (HostMovieOpenReader(graph, MemoryMovieReader(bytes.data(), bytes.size()))) {
-      HostMovieSample* sample = HostMovieCreateSample(graph, nullptr);
-      HostMovieRun(graph);
-      for (HostMovieTime at : {HostMovieTime{0}, 4 * kHostMovieTimePerSecond / 10, 60 * kHostMovieTimePerSecond}) {
-        HostMovieSetPosition(graph, at);
-        if (sample) HostMovieUpdateSample(sample, 200);
-      }
-    }
-    HostMovieReleaseGraph(graph);
+    OpenAndPlayAtThreeTimes(bytes, false);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << bytes.size();
   }
 }
