@@ -18,17 +18,7 @@ SaveSlotRecord::SaveSlotRecord(const SaveSlotRecord& other)
 }
 
 SaveSlotRecord& SaveSlotRecord::operator=(const SaveSlotRecord& other) {
-  if (this == &other) return *this;
-  mapScene = other.mapScene;
-  rootRunner = other.rootRunner;
-  variables = other.variables;
-  variables.rootRunner = &rootRunner;
-  hero = other.hero;
-  pictures = other.pictures;
-  variableDatabase = other.variableDatabase;
-  replayLog = other.replayLog;
-  randomState = other.randomState;
-  replayInFile = other.replayInFile;
+  if (this != &other) *this = SaveSlotRecord(other);
   return *this;
 }
 

@@ -18,6 +18,7 @@
 
 #include "engine/data/file/ByteCursor.h"
 #include "engine/data/map/EventCommand.h"
+#include "engine/data/map/IndexIterator.h"
 
 class EventCommandList {
  public:
@@ -75,20 +76,7 @@ class EventCommandList {
   // set and the list empty, when a record is damaged.
   bool Read(ByteCursor& in, int32_t count);
 
-  class Iterator {
-   public:
-    Iterator(const EventCommandList* list, size_t line) : list_(list), line_(line) {}
-    EventCommand operator*() const { return (*list_)[line_]; }
-    Iterator& operator++() {
-      ++line_;
-      return *this;
-    }
-    bool operator==(const Iterator& other) const { return line_ == other.line_; }
-
-   private:
-    const EventCommandList* list_;
-    size_t line_;
-  };
+  using Iterator = IndexIterator<EventCommandList>;
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size()}; }
 

@@ -13,6 +13,7 @@
 
 #include "engine/data/file/ByteCursor.h"
 #include "engine/data/file/SaveBuffer.h"
+#include "engine/data/map/IndexIterator.h"
 
 // A step held on its own, as code builds one.
 struct MoveRouteStep {
@@ -68,20 +69,7 @@ class MoveRouteSteps {
   // Room for this many more steps, of this many words in all (TextWords).
   void Reserve(size_t steps, size_t words);
 
-  class Iterator {
-   public:
-    Iterator(const MoveRouteSteps* steps, size_t i) : steps_(steps), i_(i) {}
-    MoveRouteStepView operator*() const { return (*steps_)[i_]; }
-    Iterator& operator++() {
-      ++i_;
-      return *this;
-    }
-    bool operator==(const Iterator& other) const { return i_ == other.i_; }
-
-   private:
-    const MoveRouteSteps* steps_;
-    size_t i_;
-  };
+  using Iterator = IndexIterator<MoveRouteSteps>;
   Iterator begin() const { return {this, 0}; }
   Iterator end() const { return {this, size()}; }
 

@@ -131,14 +131,7 @@ void EventSelfVariables::Reserve(size_t events, size_t values) {
 }
 
 VariableStore& VariableStore::operator=(const VariableStore& other) {
-  if (this == &other) return *this;
-  InvalidateVariableCells();
-  mapOverride = other.mapOverride;
-  mapSelfVariables = other.mapSelfVariables;
-  numberedSets = other.numberedSets;
-  stringVariables = other.stringVariables;
-  commonSelfIntegers = other.commonSelfIntegers;
-  commonSelfStrings = other.commonSelfStrings;
+  if (this != &other) *this = VariableStore(other);
   return *this;
 }
 

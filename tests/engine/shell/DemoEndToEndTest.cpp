@@ -17,7 +17,6 @@
 #include "engine/map/MapScene.h"
 #include "engine/saves/SavePath.h"
 #include "engine/saves/SaveSlotCache.h"
-#include "engine/services/EngineRandom.h"
 #include "tests/engine/shell/DemoJourney.h"
 #include "engine/events/RootInterpreter.h"
 #include "tests/support/HeroWalker.h"
@@ -108,9 +107,7 @@ class DemoTour : public ::testing::TestWithParam<demo::DemoVariant> {
 TEST_P(DemoTour, AWalkThroughEveryRoomMeetsEachCheckpoint) {
   using namespace demo;
   const std::string folder = WriteVariant(dir, GetParam());
-  // The slime and the dog step by the game's random sequence: the same
-  // start whatever ran before in this process.
-  EngineRandom(kRandomSet, 20261211);
+  StartDemoPlayAlike();
   PlayHarness play(folder);
   DemoJourney journey(play);
   TourOfTheRooms(journey);
@@ -390,9 +387,7 @@ TEST(DemoArchiveVariant, ShowsTheSameFramesAsTheFolderOverTheTour) {
   const demo::DemoVariant variants[2] = {demo::DemoVariant::kArchive, demo::DemoVariant::kMain};
   for (int i = 0; i < 2; ++i) {
     const std::string folder = WriteVariant(dir, variants[i]);
-    ReplayPlaying = false;
-    ReplayEnded = false;
-    EngineRandom(kRandomSet, 20261211);
+    StartDemoPlayAlike();
     PlayHarness play(folder);
     DemoJourney journey(play);
     TourOfTheRooms(journey);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/ReplayLog.h"
+#include "engine/services/EngineRandom.h"
 #include "tests/support/PlayHarness.h"
 
 // What a checkpoint looks at.
@@ -35,6 +37,15 @@ struct GameView {
   bool operator==(const GameView &) const = default;
 };
 void PrintTo(const GameView &view, std::ostream *out);
+
+// No replay playing or ended, and the game's random sequence (by which the
+// town's slime and dog step) at one start: a demo play then runs alike
+// whatever ran before in this process.
+inline void StartDemoPlayAlike() {
+  ReplayPlaying = false;
+  ReplayEnded = false;
+  EngineRandom(kRandomSet, 20261211);
+}
 
 struct Checkpoint {
   std::string leg;

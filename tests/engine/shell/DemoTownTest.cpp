@@ -20,11 +20,11 @@
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
 #include "engine/services/MessageTextScan.h"
-#include "engine/services/EngineRandom.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/softrender/MemImg.h"
+#include "tests/engine/shell/DemoJourney.h"
 #include "tests/support/GoldenFrame.h"
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
@@ -513,9 +513,7 @@ TEST_F(DemoTownTest, TheTownsViewsAreDrawnAsTheirGoldenFrames) {
     int32_t x, y;
   } views[] = {{"town-orchard", 25, kOrchardCrownRow}, {"town-terrace", kHerbX - 1, kHerbY}, {"town-grass", 13, 22}};
   constexpr int64_t kEach = 40;
-  // The slime and the dog step by the game's random sequence: the same
-  // start whatever ran before in this process.
-  EngineRandom(kRandomSet, 20261211);
+  StartDemoPlayAlike();
   PlayHarness play(dir.Path());
   std::vector<std::string> failures;
   int64_t greeted = -1;

@@ -14,7 +14,6 @@
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
 #include "engine/shell/GameScene.h"
-#include "engine/services/EngineRandom.h"
 #include "engine/presentation/text/TextResources.h"
 #include "tests/engine/shell/DemoJourney.h"
 #include "tests/support/PlayHarness.h"
@@ -51,11 +50,7 @@ struct WalkResult {
 };
 
 WalkResult Walk(const std::string &folder) {
-  ReplayPlaying = false;
-  ReplayEnded = false;
-  // The town's slime and dog step by the game's random sequence: every walk
-  // starts it alike, whatever ran before in this process.
-  EngineRandom(kRandomSet, 20261211);
+  StartDemoPlayAlike();
   PlayHarness play(folder);
   DemoJourney journey(play);
   ToTheField(journey);
