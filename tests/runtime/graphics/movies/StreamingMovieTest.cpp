@@ -64,6 +64,15 @@ class StreamingMovieTest : public GraphicsFixture {
     EXPECT_TRUE(rows == pictures_[k].bgra) << "frame " << k;
   }
 
+  // Starts the layer over a game folder whose archive holds the writer's
+  // files, and loads the archive's movie as a graphic.
+  int LoadMovieFromArchive(const ArchiveWriter& writer) {
+    dir.Write("Data.mva", writer.Build());
+    ResetArchiveState();
+    Start();
+    return LoadMovieGraphic("Data\\Movie\\clip.avi", 0);
+  }
+
   std::string bytes_;
   std::vector<ReferencePicture> pictures_;
 };
@@ -178,10 +187,7 @@ TEST_F(StreamingMovieTest, WithoutAScreenDeviceTheOpenStopsAtTheDisplayStep) {
 TEST_F(StreamingMovieTest, AMovieInAnArchiveIsReadWhereItLies) {
   ArchiveWriter writer;
   writer.AddFile("Movie\\clip.avi", bytes_, true);
-  dir.Write("Data.mva", writer.Build());
-  ResetArchiveState();
-  Start();
-  const int graphic = LoadMovieGraphic("Data\\Movie\\clip.avi", 0);
+  const int graphic = LoadMovieFromArchive(writer);
   ASSERT_GE(graphic, 0);
   MovieRecord& m = Movie(graphic);
   // Seeks reach back into the archive's stream.
@@ -308,10 +314,7 @@ TEST_F(StreamingMovieTest, AMovieInAnArchiveAndTheMainThreadReadTheArchiveSideBy
   writer.AddFile("Movie\\clip.avi", movie);
   writer.AddFile("note.bin", note);
   writer.AddFile("packed.bin", note, true);
-  dir.Write("Data.mva", writer.Build());
-  ResetArchiveState();
-  Start();
-  const int graphic = LoadMovieGraphic("Data\\Movie\\clip.avi", 0);
+  const int graphic = LoadMovieFromArchive(writer);
   ASSERT_GE(graphic, 0);
   MovieRecord& m = Movie(graphic);
   HostMovieRun(m.graph);
