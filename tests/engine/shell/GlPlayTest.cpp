@@ -76,13 +76,7 @@ PathRun PlayOnPath(const std::string& folder, int softMode) {
 TEST(XvfbPlay3D, GameIniChoosesTheDrawingPathAndBothShowTheTownAlike) {
   TestDirectory dir;
   demo::WriteDemoGame(dir.Path());
-  PathRun hardware = PlayOnPath(dir.Path(), 0);
-  if (hardware.device3D != 1) {
-    // Seen once with the machine under a full parallel test run: the start
-    // fell back to software. One more start, the first one's log kept.
-    std::fprintf(stderr, "the first 3D start fell back; its log:\n%s\n", hardware.log.c_str());
-    hardware = PlayOnPath(dir.Path(), 0);
-  }
+  const PathRun hardware = PlayOnPath(dir.Path(), 0);
   const PathRun software = PlayOnPath(dir.Path(), 1);
   EXPECT_EQ(hardware.device3D, 1) << "3D where OpenGL is there; the log:\n" << hardware.log;
   EXPECT_EQ(software.device3D, 0) << "SoftModeFlag=1 forces software";
