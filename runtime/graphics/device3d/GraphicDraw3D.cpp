@@ -363,12 +363,15 @@ void DrawPartQuad3D(const Surface3DData* tile, Point tl, Point tr, Point bl, Poi
 }  // namespace
 
 int DrawGridStrips3D(int device, int columns, int rows, const void* vertices) {
+  constexpr int kListLength = 1000;
   if (columns < 2 || rows < 2) return -1;
+  // One strip must fit in a list, and every vertex in a 16-bit index.
+  if (columns * 2 > kListLength || int64_t{columns} * rows > 65536) return -1;
   Device3DRecord* d = &gD3D.devices[device & (kDeviceRecords - 1)];
   if (!DeviceReady(d)) return -1;
   FlushVertexBatch();
   const int vertexCount = columns * rows;
-  uint16_t indices[1000];
+  uint16_t indices[kListLength];
   int count = 0;
   auto draw = [&]() {
     if (count > 0 && d->device) {
@@ -380,7 +383,7 @@ int DrawGridStrips3D(int device, int columns, int rows, const void* vertices) {
   for (int r = 0; r + 1 < rows; ++r) {
     const int stripLength = columns * 2;
     const int join = count > 0 ? 2 : 0;
-    if (count + join + stripLength > 1000) draw();
+    if (count + join + stripLength > kListLength) draw();
     if (count > 0) {
       // Repeated indices join the strips with empty triangles.
       indices[count] = indices[count - 1];

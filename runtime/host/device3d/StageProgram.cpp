@@ -10,7 +10,12 @@ namespace {
 // Pre-transformed vertices: pixels of the render target, y down, moved by
 // half a pixel so that integer positions fall on pixel centres as the
 // layer's rasterisation expects. The target is stored top row first, so y
-// needs no flip.
+// needs no flip. A centre that lies exactly on an edge or on a texel
+// boundary is settled as the layer expects too: a top or left edge takes
+// it, a bottom or right edge does not, and it samples the texel right of
+// and below the boundary. GL leaves such ties to the implementation (and
+// its float interpolation may land either side of a boundary), so every
+// vertex moves up and left by one step of the rasteriser's sub-pixel grid.
 const char kVertexShader[] = R"(#version 330 core
 layout(location = 0) in vec4 a_position;
 layout(location = 1) in vec4 a_diffuse;
@@ -24,7 +29,7 @@ noperspective out vec2 v_texture0;
 noperspective out vec2 v_texture1;
 void main() {
   float w = a_position.w != 0.0 ? 1.0 / a_position.w : 1.0;
-  vec2 p = (a_position.xy - u_target.xy + 0.5) * u_target.zw - 1.0;
+  vec2 p = (a_position.xy - u_target.xy + (0.5 - 1.0 / 256.0)) * u_target.zw - 1.0;
   gl_Position = vec4(p * w, (a_position.z * 2.0 - 1.0) * w, w);
   v_diffuse = a_diffuse;
   v_specular = a_specular;

@@ -4,113 +4,17 @@
 // window must show what the memory image holds, within the tolerance each
 // step states.
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <deque>
 
-#include "runtime/graphics/format/PixelCodec.h"
 #include "runtime/graphics/fonts/FontEntry.h"
 #include "runtime/graphics/fonts/FontHandles.h"
 #include "runtime/graphics/fonts/RenderString.h"
 #include "runtime/graphics/graphic/SoftDrawFamilies.h"
-#include "runtime/softrender/MemImgTransfer.h"
-#include "runtime/softrender/SoftDraw.h"
-#include "tests/runtime/graphics/device3d/Layer3DFixture.h"
+#include "tests/runtime/graphics/device3d/SoftwareComparisonFixture.h"
 
 namespace {
 
-// A picture whose every pixel differs from its neighbours; pixels of the
-// transparent colour (black here) make a few holes.
-GraphImage Pattern(int width, int height, int seed) {
-  GraphImage image = {};
-  CreateXrgbGraphImage(width, height, &image);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      if ((x + y * 3) % 17 == 0) {
-        SetGraphImagePixel(&image, x, y, 0, 0, 0, 255);
-      } else {
-        SetGraphImagePixel(&image, x, y, (x * 3 + seed) & 0xFF, (y * 5 + seed * 7) & 0xFF, (x * y + seed) & 0xFF, 255);
-      }
-    }
-  }
-  return image;
-}
-
-class SceneTest : public Layer3DFixture {
- protected:
-  void SetUp() override {
-    Layer3DFixture::SetUp();
-    SetDrawTarget(kBackScreen);
-    ClearDrawTarget();
-    ASSERT_EQ(CreateScreenMemImg(&expected, 640, 480, MemImgXrgb8888), 0);
-    FillMemImg(&expected, nullptr, 0);
-  }
-  void TearDown() override {
-    for (int g : graphics) DeleteGraphic(g);
-    for (MemImg& m : sources) ReleaseMemImg(&m);
-    ReleaseMemImg(&expected);
-    Layer3DFixture::TearDown();
-  }
-
-  // The graphic of an image, for the layer, and its memory image, for the
-  // software renderer.
-  int Graphic(const GraphImage& image, const MemImg** source) {
-    const int graphic = MakeGraphicFromGraphImage(const_cast<GraphImage*>(&image));
-    graphics.push_back(graphic);
-    sources.emplace_back();
-    MemImg& m = sources.back();
-    // Keyed as the layer keys its graphics: the transparent colour packed
-    // with the bits no channel uses.
-    const uint32_t key = EncodePixel(*GetMemImgColorFormat(MemImgXrgb8888, 0, 0), 0, 0, 0, 255);
-    CreateMemImg(&m, image.width, image.height, -1, key, MemImgXrgb8888, 0, 0, nullptr);
-    TransferGraphImageToMemImg(image, nullptr, &m, 0, 0, image.width, image.height, 0, 0, 0);
-    *source = &m;
-    return graphic;
-  }
-
-  // The largest difference of one channel between the window and the
-  // expected image inside a rectangle, and how many pixels differ at all.
-  struct Difference {
-    int largest = 0;
-    int pixels = 0;
-  };
-  Difference Compare(const std::vector<uint32_t>& shown, const IntRect& r) const {
-    Difference d;
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) {
-        const uint32_t want =
-            LoadPixelBytes(expected.pixels + static_cast<size_t>(y) * expected.store->pitch + x * 4, 4) & 0xFFFFFF;
-        const uint32_t got = shown[static_cast<size_t>(y) * 640 + x];
-        int worst = 0;
-        for (int shift = 0; shift < 24; shift += 8) {
-          worst = std::max(worst, std::abs(static_cast<int>((want >> shift) & 0xFF) - static_cast<int>((got >> shift) & 0xFF)));
-        }
-        d.largest = std::max(d.largest, worst);
-        d.pixels += worst != 0;
-      }
-    }
-    return d;
-  }
-
-  uint32_t ExpectedAt(int x, int y) const {
-    x = std::clamp(x, 0, 639);
-    y = std::clamp(y, 0, 479);
-    return LoadPixelBytes(expected.pixels + static_cast<size_t>(y) * expected.store->pitch + x * 4, 4) & 0xFFFFFF;
-  }
-
-  static int ChannelDistance(uint32_t a, uint32_t b) {
-    int worst = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-      worst = std::max(worst, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    }
-    return worst;
-  }
-
-  MemImg expected = {};
-  std::vector<int> graphics;
-  std::deque<MemImg> sources;
-};
+class SceneTest : public SoftwareComparisonFixture {};
 
 struct BlendStep {
   int mode;
@@ -131,7 +35,7 @@ TEST_F(SceneTest, EveryBlendModeOfAPlainDrawMatchesTheSoftwarePath) {
       {11, 150, 0xFFFFFF, 2},  {0, 0, 0xC86432, 2},   {1, 90, 0x80FF40, 2},  {2, 255, 0x404040, 2},
   };
   // A background every blend has something to work on.
-  GraphImage backdrop = Pattern(640, 480, 9);
+  GraphImage backdrop = ComparisonPattern(640, 480, 9);
   const MemImg* backdropSource = nullptr;
   const int backdropGraphic = Graphic(backdrop, &backdropSource);
   SetBlendMode(0, 0);
@@ -141,7 +45,7 @@ TEST_F(SceneTest, EveryBlendModeOfAPlainDrawMatchesTheSoftwarePath) {
   std::vector<IntRect> areas;
   for (size_t i = 0; i < std::size(steps); ++i) {
     const BlendStep& s = steps[i];
-    GraphImage image = Pattern(140, 100, static_cast<int>(i) + 1);
+    GraphImage image = ComparisonPattern(140, 100, static_cast<int>(i) + 1);
     const MemImg* source = nullptr;
     const int graphic = Graphic(image, &source);
     FreeGraphImage(&image);
@@ -178,7 +82,7 @@ struct ShapeStep {
 };
 
 TEST_F(SceneTest, StretchedRotatedAndShapeDrawsMatchTheSoftwarePath) {
-  GraphImage image = Pattern(64, 48, 3);
+  GraphImage image = ComparisonPattern(64, 48, 3);
   const MemImg* source = nullptr;
   const int graphic = Graphic(image, &source);
   FreeGraphImage(&image);
@@ -243,22 +147,9 @@ TEST_F(SceneTest, StretchedRotatedAndShapeDrawsMatchTheSoftwarePath) {
   const std::vector<uint32_t> shown = Shown();
   ASSERT_EQ(shown.size(), 640u * 480u);
   for (const ShapeStep& s : steps) {
-    Difference d;
     const IntRect& r = s.area;
     const int area = (r.right - r.left) * (r.bottom - r.top);
-    int stray = 0;
-    for (int y = r.top; y < r.bottom; ++y) {
-      for (int x = r.left; x < r.right; ++x) {
-        bool near = false;
-        for (int dy = -s.reach; dy <= s.reach && !near; ++dy) {
-          for (int dx = -s.reach; dx <= s.reach && !near; ++dx) {
-            near = ChannelDistance(shown[static_cast<size_t>(y) * 640 + x], ExpectedAt(x + dx, y + dy)) <= s.tolerance;
-          }
-        }
-        stray += !near;
-      }
-    }
-    EXPECT_LE(stray * 1000, s.strayPixels * area) << s.what;
+    EXPECT_LE(StrayPixels(shown, r, s.tolerance, s.reach) * 1000, s.strayPixels * area) << s.what;
   }
 }
 

@@ -101,12 +101,12 @@ class Device3DTest : public ::testing::Test {
   }
 
   // Two triangles covering pixels (x, y) to (x + w, y + h) with the whole
-  // texture, shifted by half a pixel as the layer draws.
-  static void Quad(TexturedVertex* v, float x, float y, float w, float h, uint32_t colour) {
-    const float l = x - 0.5f;
-    const float t = y - 0.5f;
-    const float r = x + w - 0.5f;
-    const float b = y + h - 0.5f;
+  // texture, shifted by half a pixel as the layer draws (or by `shift`).
+  static void Quad(TexturedVertex* v, float x, float y, float w, float h, uint32_t colour, float shift = 0.5f) {
+    const float l = x - shift;
+    const float t = y - shift;
+    const float r = x + w - shift;
+    const float b = y + h - shift;
     v[0] = {l, t, 0.2f, 1.0f, colour, 0, 0};
     v[1] = {r, t, 0.2f, 1.0f, colour, 1, 0};
     v[2] = {l, b, 0.2f, 1.0f, colour, 0, 1};
@@ -179,24 +179,36 @@ TEST_F(Device3DTest, FillsAndKeyedBlitsLandWhereTheySay) {
 uint32_t Checker(int x, int y) { return ((x + y) & 1) ? 0xFFFF0000u : static_cast<uint32_t>(0xFF000000u | (x << 8) | y); }
 
 TEST_F(Device3DTest, APointSampledQuadPutsEachTexelOnOnePixel) {
-  MakeDevice(64, 64);
-  const HostPixelFormat argb = HostRgbFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u);
-  HostSurface* texture = Make(32, 32, kHostSurfaceTexture, &argb);
-  ASSERT_NE(texture, nullptr);
-  WritePattern(texture, Checker);
-  HostDevice3DSetTexture(device, 0, texture);
-  HostDevice3DSetViewport(device, HostViewport{0, 0, 64, 64, 0.0f, 1.0f});
-  TexturedVertex v[6];
-  Quad(v, 7, 9, 32, 32, 0xFFFFFFFF);
-  ASSERT_EQ(HostDevice3DBeginScene(device), kHostOk);
-  ASSERT_EQ(HostDevice3DDrawPrimitive(device, kPrimTriangleList, kTexturedFvf, v, 6), kHostOk);
-  ASSERT_EQ(HostDevice3DEndScene(device), kHostOk);
-  for (int y = 0; y < 64; ++y) {
-    for (int x = 0; x < 64; ++x) {
-      const bool inside = x >= 7 && x < 39 && y >= 9 && y < 41;
-      const uint32_t want = inside ? Checker(x - 7, y - 9) & 0xFFFFFF : 0;
-      ASSERT_EQ(PixelOf(target, x, y) & 0xFFFFFF, want) << x << "," << y;
+  // Corners on pixel edges, and on pixel centres: a centre on a top or left
+  // edge is inside, on a bottom or right edge outside, and a centre on a
+  // texel boundary samples the texel right of and below it. The quad shows
+  // 60 x 40 texels of the texture, as a tile of a graphic of that size.
+  for (const float shift : {0.5f, 0.0f}) {
+    MakeDevice(640, 480);  // the screen's size: its scale to GL's units is inexact
+    const HostPixelFormat argb = HostRgbFormat(32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000u);
+    HostSurface* texture = Make(64, 64, kHostSurfaceTexture, &argb);
+    ASSERT_NE(texture, nullptr);
+    WritePattern(texture, Checker);
+    HostDevice3DSetTexture(device, 0, texture);
+    HostDevice3DSetViewport(device, HostViewport{0, 0, 640, 480, 0.0f, 1.0f});
+    TexturedVertex v[6];
+    Quad(v, 7, 9, 60, 40, 0xFFFFFFFF, shift);
+    for (TexturedVertex& k : v) {
+      k.u *= 60.0f / 64.0f;
+      k.v *= 40.0f / 64.0f;
     }
+    ASSERT_EQ(HostDevice3DBeginScene(device), kHostOk);
+    ASSERT_EQ(HostDevice3DDrawPrimitive(device, kPrimTriangleList, kTexturedFvf, v, 6), kHostOk);
+    ASSERT_EQ(HostDevice3DEndScene(device), kHostOk);
+    for (int y = 0; y < 64; ++y) {
+      for (int x = 0; x < 80; ++x) {
+        const bool inside = x >= 7 && x < 67 && y >= 9 && y < 49;
+        const uint32_t want = inside ? Checker(x - 7, y - 9) & 0xFFFFFF : 0;
+        ASSERT_EQ(PixelOf(target, x, y) & 0xFFFFFF, want) << x << "," << y << " shift " << shift;
+      }
+    }
+    HostDevice3DRelease(device);
+    device = nullptr;
   }
 }
 
