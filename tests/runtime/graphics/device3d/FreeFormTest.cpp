@@ -120,7 +120,8 @@ TEST_F(FreeFormTest, EveryBlendModeOfAQuadAndOfAGridMatchesTheSoftwareQuad) {
     const BlendStep& s = steps[i / 2];
     const Quad& q = drawn[i].quad;
     const IntRect r = q.Area();
-    // The software quad blends its shared diagonal twice; the GPU draws
+    // The software quad draws its shared diagonal twice, which shows where
+    // the draw blends (a copy writes the same value again); the GPU draws
     // every pixel once. At scale 1 the quad is exact; the grid bends its
     // mapping a little away from the two triangles'.
     const bool blends = s.tolerance != 0;
