@@ -19,7 +19,9 @@
 #include "engine/events/variables/VariableStore.h"
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
+#include "engine/presentation/pictures/PictureList.h"
 #include "engine/services/MessageTextScan.h"
+#include "engine/shell/VariableDump.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
 #include "runtime/graphics/screen/ScreenState.h"
@@ -512,6 +514,42 @@ TEST_F(DemoTownTest, TheGuardWalksHisRoundAndTheTalkWaitsForIt) {
 // behind the orchard's crowns with the sky through the broken edge and the
 // dog's yard; on the terrace by the herb, the jump stone, the ledge, the
 // pond and the fountain; in the tall grass by the slime's pen and the sign.
+// A dark band lies behind the text of every message while it is open (the
+// message window draws only its text), and goes with it.
+TEST_F(DemoTownTest, AMessageHasABandBehindItWhileItIsOpen) {
+  PlayHarness play(dir.Path());
+  const auto bandShown = [] {
+    for (const Picture& picture : GamePictures.pictures) {
+      if (picture.number == kMessageBackdropPicture && !picture.erased) return true;
+    }
+    return false;
+  };
+  int64_t opened = -1;
+  bool bandWhileOpen = true;
+  bool bandAfter = true;
+  play.onFrame = [&](int64_t frame) {
+    if (opened < 0 && SystemStateHub.windowOpen) opened = frame;
+    // The common event follows the window within a frame.
+    if (opened >= 0 && frame > opened + 1 && SystemStateHub.windowOpen) bandWhileOpen = bandWhileOpen && bandShown();
+    if (IntroDone() && frame > opened + 2) bandAfter = bandShown();
+  };
+  play.Play(kGreetingFrames + 80);
+  ASSERT_GE(opened, 0);
+  EXPECT_TRUE(bandWhileOpen) << "behind the greeting";
+  EXPECT_FALSE(bandAfter) << "gone once it closed";
+}
+
+// Test play's variable dump (F9) lists the demo's variables by name.
+TEST_F(DemoTownTest, TheVariableDumpNamesTheDemosVariables) {
+  PlayHarness play(dir.Path());
+  play.Play(2);
+  std::string dump;
+  for (const DebugText& line : VariableDumpTexts()) dump += line.text + "\n";
+  for (const char* line : {"■V0-21:    0(薬草の数)", "■V0-20:    0(はじまりを見た)", "■V0-53:    0(いまの部屋)"}) {
+    EXPECT_NE(dump.find(line), std::string::npos) << line;
+  }
+}
+
 TEST_F(DemoTownTest, TheTownsViewsAreDrawnAsTheirGoldenFrames) {
   const struct {
     const char* name;
