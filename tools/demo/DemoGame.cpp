@@ -4,6 +4,7 @@
 #include "tools/demo/DemoCommonEvents.h"
 #include "tools/demo/DemoImages.h"
 #include "tools/demo/ImageLayers.h"
+#include "tools/demo/Readability.h"
 
 namespace demo {
 
@@ -26,6 +27,8 @@ GameFolderContent DemoGame() {
   AddChoiceSounds(game);
   AddDemoCommonEvents(game);
   AddImageLayers(game);
+  AddMessageBackdrop(game);
+  NameDemoVariables(game);
   return game;
 }
 

@@ -76,21 +76,27 @@ MapEvent OnePageEvent(int32_t id, const char* name, int32_t x, int32_t y, int32_
   page.conditions.triggerKind = trigger;
   page.commands = std::move(commands);
   page.commandCount = static_cast<int32_t>(page.commands.size());
+  if (sheet && trigger == MapEventState::kDecideKey) ReachFromTheNextTile(page);
   return event;
 }
 
-MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY) {
-  return Door(eventId, x, y, toRoom, toX, toY, CommandListBuilder());
+// The page's extra bytes 1 and 2 are its collision half-widths along x and y,
+// in half tiles.
+void ReachFromTheNextTile(EventPage& page) { page.extraBytes = {0, 0, 1}; }
+
+MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY, DoorWall wall) {
+  return Door(eventId, x, y, toRoom, toX, toY, CommandListBuilder(), wall);
 }
 
 MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY,
-              CommandListBuilder leaving) {
+              CommandListBuilder leaving, DoorWall wall) {
   MapEvent door(eventId);
   door.name = "扉";
   door.x = x;
   door.y = y;
   EventPage& page = door.pages[0];
   page.conditions.triggerKind = MapEventState::kHeroTouch;
+  page.extraBytes = wall == DoorWall::kNorthOrSouth ? std::vector<uint8_t>{0, 1, 0} : std::vector<uint8_t>{0, 0, 1};
   page.commands = leaving.Add({kTransfer, kThePlayer, toX, toY, toRoom}).Build();
   page.commandCount = static_cast<int32_t>(page.commands.size());
   return door;

@@ -43,16 +43,27 @@ void AddRoom(GameFolderContent& game, int32_t id, MapData map, int32_t music = -
 // Shows the picture file behind the room's tiles as its panorama.
 void SetRoomPanorama(GameFolderContent& game, int32_t id, const std::string& file);
 
-// An event on tile (x, y) that takes the hero to tile (toX, toY) of room
-// toRoom as soon as the hero steps onto it.
 // An event of one page on tile (x, y), started by the trigger given; with a
-// sheet it shows it facing down.
+// sheet it shows it facing down, and one spoken to with the decide key is
+// reached from the next tile (see ReachFromTheNextTile).
 MapEvent OnePageEvent(int32_t id, const char* name, int32_t x, int32_t y, int32_t trigger, EventCommandList commands,
                       const char* sheet = nullptr);
 
-MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY);
+// The hero walks in half tiles and the decide key looks half a tile ahead:
+// half a tile of reach above and below the page's event lets the hero talk
+// to it from the tile beside it, above or below, without pushing into it.
+void ReachFromTheNextTile(EventPage& page);
+
+// The wall a door is cut in: its opening runs along the other axis.
+enum class DoorWall { kNorthOrSouth, kEastOrWest };
+
+// An event on tile (x, y) that takes the hero to tile (toX, toY) of room
+// toRoom as soon as the hero steps onto it; it is as wide as the opening, so
+// a hero half a tile to either side of it goes through too.
+MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY,
+              DoorWall wall = DoorWall::kNorthOrSouth);
 // The same, running the commands of leaving first (what the room lets go).
 MapEvent Door(int32_t eventId, int32_t x, int32_t y, int32_t toRoom, int32_t toX, int32_t toY,
-              CommandListBuilder leaving);
+              CommandListBuilder leaving, DoorWall wall = DoorWall::kNorthOrSouth);
 
 }  // namespace demo

@@ -8,6 +8,7 @@
 #include "tools/demo/DemoMaps.h"
 #include "tools/demo/ImageLayers.h"
 #include "tools/demo/PictureCommand.h"
+#include "tools/demo/Readability.h"
 #include "tools/demo/Town.h"
 
 namespace demo {
@@ -88,6 +89,10 @@ enum RowPicture : int32_t {
 // The table's columns, left to right (screen pixels; the map is one screen
 // large, so its pixels are the same). The hero's column is left free.
 constexpr int32_t kLabelX = 40;
+// The message window's x (system variable 1), moved past the labels while
+// the show speaks.
+constexpr int32_t kMessageX = 9000001;
+constexpr int32_t kMessageBesideLabels = 150;
 constexpr int32_t kImageX = 160;
 constexpr int32_t kStripX = 224;
 constexpr int32_t kRotatedX = 290;
@@ -178,10 +183,14 @@ EventCommandList ShowCommands() {
   // No speech library: the command shows its error and the show goes on.
   b.Add({kSpeechCommand, 0, 100, 100, 0}, {"ようこそ画廊へ"});
   b.Add({kWait, 40});
-  // A message that closes by itself: its first line is drawn over the row
-  // over the characters, its last under the top row.
-  b.Add({kShowMessage}, {"ピクチャは４つの層に並びます。\n床の下に、\n人の下に、\n人の上に、\n"
-                         "そしてこの文の上に。\\.\\.\\.\\.\\^"});
+  // A message that closes by itself, right of the row labels: its first
+  // line is drawn over the row over the characters, its last under the top
+  // row.
+  b.Variable(kMessageX, kMessageBesideLabels, 0, 0, 0);
+  b.Add({kShowMessage}, {std::string("ピクチャは４つの層に並びます。\n床の下に、\n人の下に、\n人の上に、\n"
+                                     "そしてこの文の上に。") +
+                         kReadingPause + "\\^"});
+  b.Variable(kMessageX, -1, 0, 0, 0);
   // Everything fades; the curator will run the show again.
   b.Add({kPictureCommand, 2 | kRange, kRowBases[0] + 1, 30, 0, kNeutralColour, kTopPicture + kRowPictures});
   b.Add({kWait, 30});
@@ -199,6 +208,7 @@ MapEvent ShowEvent() {
   page.graphic.fileName = "Chara\\villager.bmp";
   page.graphic.direction = 2;
   page.conditions.triggerKind = 0;  // spoken to with the decide key
+  ReachFromTheNextTile(page);
   page.commands = ShowCommands();
   page.commandCount = static_cast<int32_t>(page.commands.size());
   return show;

@@ -27,6 +27,7 @@ namespace demo {
 namespace {
 
 constexpr int32_t kShowMessage = 101;
+constexpr int32_t kShowChoices = 102;
 constexpr int32_t kSaveOrLoad = 220;
 constexpr int32_t kReadSlotValue = 221;
 constexpr int32_t kWriteSlotValue = 222;
@@ -89,6 +90,9 @@ std::vector<SoundRecord> SoundsOf(const Database& db, int32_t type) {
 }  // namespace
 
 std::string CrystalMessage() { return "クリスタルが輝いた。\n冒険を記録しました。"; }
+std::string ReplayWarning() {
+  return "記録された冒険を再生します。\nゲームは最初からになり、クリスタルに\n記録していない冒険は失われます。";
+}
 std::string GuestBookMessage() { return "来客帳：これまでに\\v[10]人が名前を書きました。"; }
 
 void AddSmallRoom(GameFolderContent& game) {
@@ -104,7 +108,18 @@ void AddSmallRoom(GameFolderContent& game) {
                                              .Add({kWriteSlotValue, kGuestCountVariable, kGuestBookSlot, kGuestCountInSlot})
                                              .Add({kShowMessage}, {GuestBookMessage()})
                                              .Build();
-  const EventCommandList watch = CommandListBuilder().Add({kSaveOrLoad, kPlayReplay, kReplaySlot}).Build();
+  // The replay starts the game again from its beginning: the screen says so
+  // and asks first.
+  const EventCommandList watch = CommandListBuilder()
+                                     .Add({kShowMessage}, {ReplayWarning()})
+                                     .Add({kShowChoices, 2 | (1 + 2) << 4}, {"再生する", "やめておく"})
+                                     .Indent()
+                                     .Case(2)
+                                     .Variable(kReplayStartingVariable, 1, 0, kAssign, kAdd)
+                                     .Add({kWriteSlotValue, kReplayStartingVariable, kReplayWordSlot, kReplayWordInSlot})
+                                     .Add({kSaveOrLoad, kPlayReplay, kReplaySlot})
+                                     .EndBranch()
+                                     .Build();
   map.events = {Door(1, kSmallRoomEntranceX, kSmallRoomEntranceY + 1, kTownMap, kTownFromSmallRoomX, kTownFromSmallRoomY),
                 Thing(kCrystalId, "クリスタル", kCrystalX, kCrystalY, "Chara\\crystal.bmp", save),
                 Thing(kGuestBookId, "来客帳", kGuestBookX, kGuestBookY, "Chara\\book.bmp", sign),
@@ -144,14 +159,15 @@ void AddSmallRoomSounds(GameFolderContent& game) {
 void HoldVillagerVisit(PlayHarness& play) {
   // Once the town's greeting has closed: five tiles right along the road,
   // two up, right against the villager; a word with him, and off.
-  play.Hold(60, {kKeyRight});
-  play.Hold(100, {kKeyUp});
-  play.Hold(116, {kKeyRight});
-  play.Hold(119, {kKeyEnter});
-  play.Hold(122, {});
-  play.Hold(150, {kKeyEnter});
-  play.Hold(153, {kKeyDown, kKeyLeft});
-  play.Hold(185, {});
+  constexpr int64_t kGreeted = 180;
+  play.Hold(kGreeted, {kKeyRight});
+  play.Hold(kGreeted + 40, {kKeyUp});
+  play.Hold(kGreeted + 56, {kKeyRight});
+  play.Hold(kGreeted + 59, {kKeyEnter});
+  play.Hold(kGreeted + 62, {});
+  play.Hold(kGreeted + 90, {kKeyEnter});
+  play.Hold(kGreeted + 93, {kKeyDown, kKeyLeft});
+  play.Hold(kGreeted + 125, {});
 }
 
 bool MakeShippedReplay(const std::string& folder) { return MakeShippedReplay(folder, DemoGame()); }

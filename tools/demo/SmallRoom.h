@@ -48,6 +48,7 @@ inline constexpr const char* kRoomHumFile = "BGS\\hum.wav";
 // What the crystal and the book say (Shift-JIS).
 std::string CrystalMessage();
 std::string GuestBookMessage();
+std::string ReplayWarning();
 
 void AddSmallRoom(GameFolderContent& game);
 // The room's music and background sound, added to the sound types once the
@@ -61,7 +62,7 @@ bool MakeShippedReplay(const std::string& folder, const GameFolderContent& game)
 
 // The walk the shipped replay holds, as keys held from given frames: from
 // the start to the villager, a word with him, and a few steps away.
-inline constexpr int64_t kVillagerVisitFrames = 200;
+inline constexpr int64_t kVillagerVisitFrames = 320;
 void HoldVillagerVisit(PlayHarness& play);
 
 }  // namespace demo

@@ -8,6 +8,7 @@
 #include "tools/demo/DemoMaps.h"
 #include "tools/demo/Field.h"
 #include "tools/demo/Gallery.h"
+#include "tools/demo/Readability.h"
 #include "tools/demo/SmallRoom.h"
 
 namespace demo {
@@ -22,6 +23,12 @@ constexpr int32_t kWait = 180;
 constexpr int32_t kMoveRoute = 201;
 constexpr int32_t kWaitForRoutes = 202;
 constexpr int32_t kEffectCommand = 290;
+constexpr int32_t kSaveOrLoad = 220;
+constexpr int32_t kReadSlotValue = 221;
+constexpr int32_t kWriteSlotValue = 222;
+constexpr int32_t kLoad = 1;
+// The number branch's "=".
+constexpr int32_t kEqualTo = 2;
 // The sound command's flags: play music given by file name; play a sound
 // effect by its entry.
 constexpr int32_t kPlayMusicFile = 2 << 24;
@@ -95,8 +102,25 @@ MapEvent Intro() {
   page.conditions.flags[0] = kEqual;
   page.conditions.leftIds[0] = kIntroSeenVariable;
   page.conditions.rightOperands[0] = 0;
-  page.commands = CommandListBuilder()
-                      .Add({kSoundCommand, PlayEffect(kDecideSoundEntry), 0})
+  constexpr int32_t kSavedGameValue = 9000024;
+  CommandListBuilder b;
+  b.Add({kReadSlotValue, kContinueVariable, kCrystalSlot, kSavedGameValue})
+      .Add({kReadSlotValue, kReplayStartingVariable, kReplayWordSlot, kReplayWordInSlot})
+      .Branch({{kReplayStartingVariable, 1, kEqualTo, true}})
+      .Variable(kContinueVariable, 0, 0, kAssign, kPlus)
+      .Variable(kReplayStartingVariable, 0, 0, kAssign, kPlus)
+      .Add({kWriteSlotValue, kReplayStartingVariable, kReplayWordSlot, kReplayWordInSlot})
+      .EndBranch()
+      .Branch({{kContinueVariable, 1, kEqualTo, true}})
+      .Add({kShowMessage}, {ContinueQuestion()})
+      // Two answers, the second also the cancel answer.
+      .Add({kShowChoices, 2 | (1 + 2) << 4}, {"続きから", "はじめから"})
+      .Indent()
+      .Case(2)
+      .Add({kSaveOrLoad, kLoad, kCrystalSlot})
+      .EndBranch()
+      .EndBranch();
+  page.commands = b.Add({kSoundCommand, PlayEffect(kDecideSoundEntry), 0})
                       .Add({kShowMessage}, {IntroMessage()})
                       .Variable(kIntroSeenVariable, 1, 0, kAssign, kPlus)
                       .Build();
@@ -115,7 +139,7 @@ MapEvent Shopkeeper() {
   for (const int32_t answer : {2, 3, 4, 100, 101}) {
     b.Case(answer).Variable(kShopAnswerVariable, answer, 0, kAssign, kPlus);
   }
-  b.EndBranch().Add({kShowMessage}, {"\\c[6]またどうぞ！\\c[0]\\^"});
+  b.EndBranch().Add({kShowMessage}, {std::string("\\c[6]またどうぞ！\\c[0]") + kReadingPause + "\\^"});
   return Person(kShopkeeperId, "店主", kShopkeeperX, kShopkeeperY, "Chara\\shopkeeper.bmp", MapEventState::kDecideKey,
                 b.Build());
 }
@@ -220,7 +244,7 @@ MapEvent Guard() {
   round.steps.push_back({kFaceDown, {}, ""});
   round.options[MoveRoute::kRouteOptions] = 2;  // a step someone blocks is left out
   return Person(kGuardId, "見張り", kGuardX, kGuardY, "Chara\\guard.bmp", MapEventState::kDecideKey,
-                WithRoute(CommandListBuilder().Add({kShowMessage}, {"見回りの時間だ。\\^"}).Build(), 1, kThisEvent,
+                WithRoute(CommandListBuilder().Add({kShowMessage}, {std::string("見回りの時間だ。") + kReadingPause + "\\^"}).Build(), 1, kThisEvent,
                           std::move(round)));
 }
 
@@ -256,8 +280,10 @@ std::string VillagerMessage() {
 }
 
 std::string IntroMessage() {
-  return "<C>\\f[24]\\c[4]Ｍｏｖａｎの村\\c[0]\\f[18]\n\\>ようこそ、旅の人。\\<\\.\\.\\.\\^";
+  return std::string("<C>\\f[24]\\c[4]Ｍｏｖａｎの村\\c[0]\\f[18]\n\\>ようこそ、旅の人。\\<") + kReadingPause + "\\^";
 }
+
+std::string ContinueQuestion() { return "クリスタルに記録した冒険があります。"; }
 
 std::string ShopkeeperMessage() {
   // Every formatting code, the question following; the auto close at the
@@ -289,7 +315,7 @@ std::string SignMessage() {
   return "<C>\\c[3]北\\c[0]：小部屋　\\c[3]南\\c[0]：ギャラリー\n<L>\\c[3]東\\c[0]：野原へ\\>（道なり）\\<";
 }
 
-std::string HerbMessage() { return "\\c[2]薬草\\c[0]を手に入れた！\\^"; }
+std::string HerbMessage() { return std::string("\\c[2]薬草\\c[0]を手に入れた！") + kReadingPause + "\\^"; }
 
 MapData TownMap() {
   MapData map = PlainMapData(kMapWidth, kMapHeight);
@@ -336,7 +362,8 @@ MapData TownMap() {
   }
 
   map.events = {Villager(),
-                Door(kFieldDoorId, kFieldDoorX, kFieldDoorY, kFieldMap, kFieldEntranceX, kFieldEntranceY),
+                Door(kFieldDoorId, kFieldDoorX, kFieldDoorY, kFieldMap, kFieldEntranceX, kFieldEntranceY,
+                     DoorWall::kEastOrWest),
                 Door(kSmallRoomDoorId, kSmallRoomDoorX, kSmallRoomDoorY, kSmallRoomMap, kSmallRoomEntranceX,
                      kSmallRoomEntranceY),
                 Door(kGalleryDoorId, kGalleryDoorX, kGalleryDoorY, kGalleryMap, kGalleryEntranceX, kGalleryEntranceY),

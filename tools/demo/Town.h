@@ -50,6 +50,16 @@ inline constexpr int32_t kTownFromGalleryY = kGalleryDoorY - 1;
 // kIntroSeenVariable to 1, after which it never runs again.
 inline constexpr int32_t kIntroId = 5;
 inline constexpr int32_t kIntroSeenVariable = 2000020;
+// Before that, when the crystal's slot holds a saved game (its system
+// variable 24 is 1; kContinueVariable takes it), the greeting asks whether
+// to continue it and loads it when the answer is yes. The small room's
+// screen leaves word in a slot of its own (kReplayWordSlot) before it plays
+// the shipped replay, which was recorded without that question: the
+// greeting at the replay's start takes the word back and asks nothing.
+inline constexpr int32_t kContinueVariable = 2000024;
+inline constexpr int32_t kReplayStartingVariable = 2000025;
+inline constexpr int32_t kReplayWordSlot = 51;
+inline constexpr int32_t kReplayWordInSlot = 2000000;
 
 // The shopkeeper stands behind the counter; the hero talks to him across
 // it from below. His words use every formatting code of messages; the
@@ -123,6 +133,7 @@ inline constexpr int32_t kGrassTop = 21;
 // What they say (Shift-JIS).
 std::string VillagerMessage();
 std::string IntroMessage();
+std::string ContinueQuestion();
 std::string ShopkeeperMessage();
 std::string ElderMessage();
 std::string ElderLedgerMessage();

@@ -193,8 +193,10 @@ TEST_F(DamagedGameFolder, ASaveThatCannotBeReadIsReportedAndTheGamePlaysOn) {
     if (c.message.empty()) {
       EXPECT_TRUE(play.errorScreens.empty()) << testing::PrintToString(Messages(play));
     } else {
-      ASSERT_EQ(play.errorScreens.size(), 1u) << testing::PrintToString(Messages(play));
-      EXPECT_EQ(play.errorScreens[0][0].rfind(c.message, 0), 0u) << play.errorScreens[0][0];
+      // Reported at the load, and at the start too, where the greeting looks
+      // into the slot for a game to continue.
+      ASSERT_FALSE(play.errorScreens.empty());
+      for (const auto& screen : play.errorScreens) EXPECT_EQ(screen[0].rfind(c.message, 0), 0u) << screen[0];
     }
   }
 }

@@ -25,6 +25,8 @@
 #include "tools/demo/DemoCommonEvents.h"
 #include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoVariants.h"
+#include "tools/demo/SmallRoom.h"
+#include "tools/demo/Town.h"
 
 namespace {
 
@@ -257,32 +259,36 @@ TEST_P(DemoTour, ARecordedWalkPlayedBackShowsTheSameFramesAndEndsInTheSameState)
   EXPECT_EQ(replayEnd.view, liveEnd.view);
 }
 
-// A new start of the program: the title and the town's greeting, then the
-// load of slot, as the load command asks for it. The game as it stands a
-// few frames after the load.
-GameView LoadedAfterARestart(const std::string &folder, int32_t slot) {
-  constexpr int64_t kAfterGreeting = 80;
+// A new start of the program, as a player continues: the town's greeting
+// finds the game saved in the crystal's slot and asks first; the decide key on its first
+// answer loads it. The game as it stands once the load's cross-fade is over.
+GameView LoadedAfterARestart(const std::string &folder) {
+  constexpr int64_t kFadeOver = 40;
   PlayHarness second(folder);
-  bool loaded = false;
+  int64_t asked = -1;
+  int64_t loaded = -1;
   GameView afterLoad;
   GameView beforeLoad;
   second.onFrame = [&](int64_t frame) {
-    if (frame == kAfterGreeting) {
+    if (asked < 0 && SystemStateHub.windowOpen && SystemStateHub.lastMessageText == demo::ContinueQuestion()) {
+      asked = frame;
       beforeLoad = GameView::Now();
-      loaded = SaveSlots.LoadSaveSlot(slot, true, false, kSaveSlotPrefix);
-      SystemStateHub.stateLoaded = loaded ? 1 : 0;
     }
-    if (frame == kAfterGreeting + 4) afterLoad = GameView::Now();
+    if (asked >= 0 && loaded < 0 && Variables.GetVariable(demo::kIntroSeenVariable) == 1) loaded = frame;
+    // Decide, let go, decide ... on the question only.
+    second.HoldNow(asked >= 0 && loaded < 0 && frame % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{});
+    if (loaded >= 0 && frame == loaded + kFadeOver) afterLoad = GameView::Now();
   };
-  second.Play(kAfterGreeting + 5);
-  EXPECT_TRUE(loaded) << (second.errorScreens.empty() ? "" : second.errorScreens[0][0]);
-  EXPECT_TRUE(second.errorScreens.empty());
+  second.Play(300);
+  EXPECT_GE(asked, 0) << "the greeting asks whether to continue";
+  EXPECT_GE(loaded, 0) << "and continues";
+  EXPECT_TRUE(second.errorScreens.empty()) << second.errorScreens[0][0];
   EXPECT_EQ(beforeLoad.mapId, demo::kTownMap);
   return afterLoad;
 }
 
 TEST_F(DemoEndToEnd, ASaveLoadedAfterARestartIsTheGameThatWasSaved) {
-  constexpr int32_t kSlot = 1;
+  constexpr int32_t kSlot = demo::kCrystalSlot;  // the slot the greeting offers to continue
   // A save enters the game only with a variable database to restore.
   GameFolderContent game = demo::DemoGame();
   if (game.variableDatabase.GetTypeCount() == 0) {
@@ -304,7 +310,7 @@ TEST_F(DemoEndToEnd, ASaveLoadedAfterARestartIsTheGameThatWasSaved) {
   ASSERT_TRUE(wrote);
   ASSERT_EQ(saved.mapId, demo::kFieldMap);
 
-  GameView afterLoad = LoadedAfterARestart(dir.Path(), kSlot);
+  GameView afterLoad = LoadedAfterARestart(dir.Path());
   // The window and the message log are the screen's, not the saved game's.
   afterLoad.lastMessage = saved.lastMessage;
   // The field's music, started by its file name, is registered again in the
@@ -336,7 +342,7 @@ TEST_P(DemoTour, WhatTheCrystalSavedComesBackAfterARestart) {
   ASSERT_EQ(saved.mapId, kSmallRoomMap);
   ASSERT_FALSE(ReadWholeFile(folder + "/Save/SaveData01.sav").empty());
 
-  GameView afterLoad = LoadedAfterARestart(folder, kCrystalSlot);
+  GameView afterLoad = LoadedAfterARestart(folder);
   afterLoad.windowOpen = saved.windowOpen;
   afterLoad.lastMessage = saved.lastMessage;
   EXPECT_EQ(afterLoad, saved);

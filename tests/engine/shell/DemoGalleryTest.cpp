@@ -22,6 +22,7 @@
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
+#include "tools/demo/Readability.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST(DemoGalleryTest, TheShowGoesThroughEveryPictureKindAndScreenEffectAndEnds) 
   // turning with their effects, the warm tone, the flash, the transition,
   // the map held still, the message, after the end.
   const int64_t kShown = kStart + 48, kEffects = kStart + 75, kToned = kStart + 148, kFlash = kStart + 182,
-                kTransition = kStart + 222, kHeld = kStart + 270, kMessage = kStart + 400, kEnd = kStart + 470;
+                kTransition = kStart + 222, kHeld = kStart + 270, kMessage = kStart + 400, kEnd = kStart + 470 + demo::kReadingPauseFrames;
   std::map<int64_t, Seen> seen;
   std::vector<std::string> goldenFailures;
   play.onFrame = [&](int64_t frame) {

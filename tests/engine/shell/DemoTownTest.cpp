@@ -19,7 +19,9 @@
 #include "engine/events/variables/VariableStore.h"
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
+#include "engine/presentation/pictures/PictureList.h"
 #include "engine/services/MessageTextScan.h"
+#include "engine/shell/VariableDump.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
 #include "runtime/graphics/screen/ScreenState.h"
@@ -31,12 +33,17 @@
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/ChoiceSounds.h"
 #include "tools/demo/DemoGame.h"
+#include "tools/demo/Readability.h"
 
 namespace {
 
 using namespace demo;
 
 constexpr int kKeyLeftShift = 42;
+
+// The greeting stays up long enough to be read before the town's scenes
+// start: every play runs this much longer.
+constexpr int64_t kGreetingFrames = 120;
 
 bool IntroDone() { return Variables.GetVariable(kIntroSeenVariable) == 1 && !RootInterpreter.IsRunning(); }
 
@@ -122,13 +129,13 @@ TEST_F(DemoTownTest, TheGreetingRunsOnceWhenANewGameEntersTheTown) {
       pageAfterReturn = Event(kIntroId).pageIndex;
     }
   };
-  play.Play(300);
+  play.Play(kGreetingFrames + 300);
   EXPECT_TRUE(play.errorScreens.empty()) << play.errorScreens[0][0];
   EXPECT_EQ(play.messageBoxes.size(), 1u) << "the first start's, and no file the town names is missing";
   EXPECT_TRUE(shown);
   EXPECT_NE(text.find("ようこそ"), std::string::npos);
   ASSERT_GT(over, 2) << "it closes by itself";
-  EXPECT_LT(over, 150);
+  EXPECT_LT(over, kGreetingFrames + 150);
   EXPECT_EQ(heroXWhenOver, kStartX) << "the hero waits for it";
   EXPECT_TRUE(sounded) << "the decide sound";
   EXPECT_FALSE(again) << "not again on coming back";
@@ -157,12 +164,12 @@ TEST_F(DemoTownTest, TheHerbIsTakenOnceAndErasedForGood) {
       return messageShown ? (n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{})
                           : std::vector<int>{kKeyRight};
     }
-    if (n == 100) {
+    if (n == 100 + kReadingPauseFrames) {
       herbsAfter = Variables.GetVariable(kHerbsVariable);
       erasedAfter = Event(kHerbId).erased != 0;
       Place(kFieldEntranceX, kFieldEntranceY, kFieldMap);
     }
-    if (n == 110) {
+    if (n == 110 + kReadingPauseFrames) {
       // A new visit of the town.
       Place(kHerbX - 2, kHerbY);
       back = n;
@@ -178,7 +185,7 @@ TEST_F(DemoTownTest, TheHerbIsTakenOnceAndErasedForGood) {
     }
     return {};
   });
-  play.Play(400);
+  play.Play(kGreetingFrames + kReadingPauseFrames + 400);
   EXPECT_TRUE(play.errorScreens.empty());
   EXPECT_TRUE(scene.Started());
   EXPECT_TRUE(messageShown);
@@ -206,7 +213,7 @@ TEST_F(DemoTownTest, TheJumpStoneThrowsTheHeroTwoTilesDownOverTheLedge) {
     const bool onTheStone = HeroStandsOn(kJumpStoneX, kJumpStoneY);
     return jumped || onTheStone ? std::vector<int>{} : std::vector<int>{kKeyDown};
   });
-  play.Play(250);
+  play.Play(kGreetingFrames + 250);
   EXPECT_TRUE(play.errorScreens.empty());
   EXPECT_TRUE(jumped);
   EXPECT_EQ(landedX, 2 * kJumpStoneX);
@@ -232,7 +239,7 @@ TEST_F(DemoTownTest, TheLedgeStopsTheHeroGoingDownOffItOrUpOntoIt) {
       if (n == 60) y = FootRow(PlayerHero);
       return n < 40 ? std::vector<int>{c.key} : std::vector<int>{};
     });
-    play.Play(200);
+    play.Play(kGreetingFrames + 200);
     EXPECT_EQ(y, c.toY) << c.what;
   }
 }
@@ -260,7 +267,7 @@ TEST_F(DemoTownTest, TheWallsAndTheCounterStopTheHero) {
       }
       return n < 40 ? std::vector<int>{c.key} : std::vector<int>{};
     });
-    play.Play(200);
+    play.Play(kGreetingFrames + 200);
     EXPECT_EQ(x, c.x) << c.what;
     EXPECT_EQ(y, c.y) << c.what;
   }
@@ -285,7 +292,7 @@ TEST_F(DemoTownTest, ThePondsWaterMoves) {
     }
     return {};
   });
-  play.Play(250);
+  play.Play(kGreetingFrames + 250);
   ASSERT_EQ(pond.size(), 4u);
   EXPECT_NE(pond[0], pond[1]);
   EXPECT_NE(pond[1], pond[2]);
@@ -313,7 +320,7 @@ TEST_F(DemoTownTest, TheDogRunsTowardTheHeroInsideItsYard) {
     if (n == 400) after = distance();
     return {};
   });
-  play.Play(550);
+  play.Play(kGreetingFrames + 550);
   ASSERT_GT(before, 0);
   EXPECT_LT(after, before - 4) << "at least two tiles nearer";
   EXPECT_TRUE(stayedIn);
@@ -326,7 +333,7 @@ TEST_F(DemoTownTest, TheSlimeWandersAboutItsPen) {
     if (n % 20 == 0) places.emplace_back(Event(kSlimeId).preciseX, Event(kSlimeId).preciseY);
     return {};
   });
-  play.Play(600);
+  play.Play(kGreetingFrames + 600);
   ASSERT_GT(places.size(), 10u);
   int moves = 0;
   for (size_t i = 1; i < places.size(); ++i) moves += places[i] != places[i - 1];
@@ -354,7 +361,7 @@ TEST_F(DemoTownTest, TheFountainRunsItsOwnCommandsWhileTheHeroWalks) {
     }
     return n < 60 ? std::vector<int>{kKeyRight} : std::vector<int>{};
   });
-  play.Play(350);
+  play.Play(kGreetingFrames + 350);
   EXPECT_TRUE(play.errorScreens.empty());
   EXPECT_GE(countAfter - countBefore, 5);
   EXPECT_GT(heroXAfter, kFountainX - 6) << "the hero walked meanwhile";
@@ -414,7 +421,7 @@ TEST_F(DemoTownTest, TheShopkeeperSpeaksWithEveryCodeAndAnswersAcrossTheCounter)
       if (c.keys[0] == kKeyDown && (since == 40 || since == 41)) return {kKeyEnter};
       return {};
     });
-    play.Play(400);
+    play.Play(kGreetingFrames + 400);
     EXPECT_TRUE(play.errorScreens.empty()) << c.what;
     // Only the first start in the folder shows a box.
     EXPECT_EQ(play.messageBoxes.size(), &c == cases ? 1u : 0u)
@@ -443,7 +450,7 @@ TEST_F(DemoTownTest, TheEldersWordsWithCodesAndReferencesShowWithoutAnError) {
     closed = !SystemStateHub.windowOpen && !RootInterpreter.IsRunning();
     return n % 8 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
   });
-  play.Play(600);
+  play.Play(kGreetingFrames + 600);
   EXPECT_TRUE(play.errorScreens.empty()) << play.errorScreens[0][0];
   EXPECT_EQ(play.messageBoxes.size(), 1u) << "the icon and the inline picture are there";
   ASSERT_EQ(pages.size(), 2u);
@@ -486,14 +493,14 @@ TEST_F(DemoTownTest, TheGuardWalksHisRoundAndTheTalkWaitsForIt) {
       if (SystemStateHub.windowOpen) spoke = n;
       return n % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{};
     }
-    if (n == spoke + 150) {
+    if (n == spoke + kReadingPauseFrames + 150) {
       endX = guard.preciseX;
       endDirection = guard.direction;
       endedAfter = !RootInterpreter.IsRunning();
     }
     return {};
   });
-  play.Play(300);
+  play.Play(kGreetingFrames + kReadingPauseFrames + 300);
   EXPECT_TRUE(play.errorScreens.empty());
   EXPECT_GE(spoke, 0);
   EXPECT_EQ(farthest, 2 * (kGuardX + 3)) << "three tiles along his round";
@@ -507,6 +514,42 @@ TEST_F(DemoTownTest, TheGuardWalksHisRoundAndTheTalkWaitsForIt) {
 // behind the orchard's crowns with the sky through the broken edge and the
 // dog's yard; on the terrace by the herb, the jump stone, the ledge, the
 // pond and the fountain; in the tall grass by the slime's pen and the sign.
+// A dark band lies behind the text of every message while it is open (the
+// message window draws only its text), and goes with it.
+TEST_F(DemoTownTest, AMessageHasABandBehindItWhileItIsOpen) {
+  PlayHarness play(dir.Path());
+  const auto bandShown = [] {
+    for (const Picture& picture : GamePictures.pictures) {
+      if (picture.number == kMessageBackdropPicture && !picture.erased) return true;
+    }
+    return false;
+  };
+  int64_t opened = -1;
+  bool bandWhileOpen = true;
+  bool bandAfter = true;
+  play.onFrame = [&](int64_t frame) {
+    if (opened < 0 && SystemStateHub.windowOpen) opened = frame;
+    // The common event follows the window within a frame.
+    if (opened >= 0 && frame > opened + 1 && SystemStateHub.windowOpen) bandWhileOpen = bandWhileOpen && bandShown();
+    if (IntroDone() && frame > opened + 2) bandAfter = bandShown();
+  };
+  play.Play(kGreetingFrames + 80);
+  ASSERT_GE(opened, 0);
+  EXPECT_TRUE(bandWhileOpen) << "behind the greeting";
+  EXPECT_FALSE(bandAfter) << "gone once it closed";
+}
+
+// Test play's variable dump (F9) lists the demo's variables by name.
+TEST_F(DemoTownTest, TheVariableDumpNamesTheDemosVariables) {
+  PlayHarness play(dir.Path());
+  play.Play(2);
+  std::string dump;
+  for (const DebugText& line : VariableDumpTexts()) dump += line.text + "\n";
+  for (const char* line : {"■V0-21:    0(薬草の数)", "■V0-20:    0(はじまりを見た)", "■V0-53:    0(いまの部屋)"}) {
+    EXPECT_NE(dump.find(line), std::string::npos) << line;
+  }
+}
+
 TEST_F(DemoTownTest, TheTownsViewsAreDrawnAsTheirGoldenFrames) {
   const struct {
     const char* name;
@@ -531,7 +574,7 @@ TEST_F(DemoTownTest, TheTownsViewsAreDrawnAsTheirGoldenFrames) {
       if (!failure.empty()) failures.push_back(failure);
     }
   };
-  play.Play(60 + 3 * kEach + 10);
+  play.Play(kGreetingFrames + 60 + 3 * kEach + 10);
   EXPECT_TRUE(play.errorScreens.empty());
   for (const std::string& failure : failures) ADD_FAILURE() << failure;
 }

@@ -39,7 +39,7 @@ std::string RecordBytes(SaveSlotRecord record) {
 // Once the town's greeting has closed, takes the hero into the small room,
 // two tiles below the thing at (x, y); with up held, the hero walks up to
 // it and stays facing it.
-constexpr int64_t kGreeted = 70;
+constexpr int64_t kGreeted = 190;
 constexpr int64_t kFacingIt = kGreeted + 40;
 void StandBelow(int64_t frame, int32_t x, int32_t y) {
   if (frame != kGreeted) return;
@@ -141,14 +141,19 @@ TEST_F(SmallRoomTest, TheShippedReplayPlaysToItsEndWithOneEndScreen) {
   ASSERT_TRUE(demo::MakeShippedReplay(dir.Path()));
   PlayHarness play(dir.Path());
   WalkUp(play);
-  play.Hold(kFacingIt, {kKeyEnter});  // the screen
+  play.Hold(kFacingIt, {kKeyEnter});  // the screen, which asks first
   play.Hold(kFacingIt + 2, {});
+  play.Hold(kFacingIt + 40, {kKeyEnter});  // yes, play it
+  play.Hold(kFacingIt + 42, {});
+  bool asked = false;
   bool playing = false;
   play.onFrame = [&](int64_t frame) {
     StandBelow(frame, demo::kReplayScreenX, demo::kReplayScreenY);
-    if (frame == kFacingIt + 30) playing = ReplayPlaying;
+    if (frame == kFacingIt + 30) asked = SystemStateHub.lastMessageText == demo::ReplayWarning() && !ReplayPlaying;
+    if (frame == kFacingIt + 70) playing = ReplayPlaying;
   };
-  play.Play(kFacingIt + 260);
+  play.Play(kFacingIt + 80 + demo::kVillagerVisitFrames + 60);
+  EXPECT_TRUE(asked);
   EXPECT_TRUE(playing);
   ASSERT_EQ(play.errorScreens.size(), 1u);
   EXPECT_EQ(play.errorScreens[0][0], "リプレイデータが終了しました");
