@@ -460,8 +460,12 @@ int ForEachGraphicHandle(void (*f)(int graphic));
 
 // ---- Message boxes and ending the program ----
 
-// A system message box with an OK button; text and title are Shift-JIS.
-void ShowMessageBox(const char* text, const char* title);
+// A system message box, modal, without an owner window; text and title are
+// Shift-JIS, a line ends at CR, LF or a pair of them. Its buttons: OK, or OK
+// and Cancel.
+constexpr int kMessageBoxOk = 0;
+constexpr int kMessageBoxOkCancel = 1;
+void ShowMessageBox(const char* text, const char* title, int buttons = kMessageBoxOk);
 // Ends the program at once with the exit code, without the end sequence.
 [[noreturn]] void ExitProgram(int code);
 // Test seams: a hook sees every message box instead of the player, or every

@@ -57,7 +57,7 @@ bool GameInfo::LoadGameData(const std::string& path) {
   FileBuffer file;
   if (!file.Load(path.c_str())) {
     const std::string text = "基本情報データ " + path + " がありません";
-    ShowMessageBox(text.c_str(), "読み込みエラー");
+    ShowMessageBox(text.c_str(), "読み込みエラー", kMessageBoxOkCancel);
     return false;
   }
   return ReadGameData(file, path);

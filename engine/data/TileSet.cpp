@@ -15,7 +15,7 @@ constexpr uint8_t kSeparator = 0xFF;
 constexpr int32_t kNameLimit = 1024;
 
 bool ReportDamaged() {
-  ShowMessageBox("タイルセットデータの読み込みに失敗しました", "ファイル読み込みエラー");
+  ShowMessageBox("タイルセットデータの読み込みに失敗しました", "ファイル読み込みエラー", kMessageBoxOkCancel);
   return false;
 }
 

@@ -15,7 +15,7 @@ constexpr char kMissingFileTitle[] = "ファイル読み込みエラー";
 void ReportMissing(const char* format, const std::string& path, int32_t a, int32_t b) {
   char text[1200];
   std::snprintf(text, sizeof text, format, path.c_str(), a, b);
-  ShowMessageBox(text, kMissingFileTitle);
+  ShowMessageBox(text, kMissingFileTitle, kMessageBoxOkCancel);
 }
 
 // The whole image of a file as a graphic, or -1 when the file cannot be read
@@ -121,7 +121,7 @@ bool ReLoadGraphic() {
       char text[1200];
       std::snprintf(text, sizeof text, "■ReLoadGraphic error:ファイル %s が見つかりません\n%s", path.c_str(),
                     name.c_str());
-      ShowMessageBox(text, kMissingFileTitle);
+      ShowMessageBox(text, kMissingFileTitle, kMessageBoxOkCancel);
       return false;
     }
     std::vector<int32_t>& list = cache.pieces[static_cast<size_t>(index)];

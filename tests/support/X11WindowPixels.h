@@ -1,6 +1,7 @@
 #pragma once
-// The pixels the X server shows in the layer's SDL window, read back through
-// X11 (0x00RRGGBB, row by row); empty when the window is not an X11 one.
+// The pixels the X server shows in an SDL window (the layer's unless named),
+// read back through X11 (0x00RRGGBB, row by row); empty when the window is
+// not an X11 one.
 // For tests under xvfb-run. Include it last: the window system's headers
 // define macros that clash with the test framework's names.
 
@@ -14,11 +15,11 @@
 
 #include "runtime/host/window/SdlWindow.h"
 
-inline std::vector<uint32_t> X11WindowPixels(int width, int height) {
+inline std::vector<uint32_t> X11WindowPixels(SDL_Window* window, int width, int height) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   std::vector<uint32_t> pixels;
-  if (!SDL_GetWindowWMInfo(HostSdlWindow(), &info) || info.subsystem != SDL_SYSWM_X11) return pixels;
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return pixels;
   Display* display = info.info.x11.display;
   XSync(display, False);
   XImage* image = XGetImage(display, info.info.x11.window, 0, 0, static_cast<unsigned>(width),
@@ -29,4 +30,8 @@ inline std::vector<uint32_t> X11WindowPixels(int width, int height) {
   }
   XDestroyImage(image);
   return pixels;
+}
+
+inline std::vector<uint32_t> X11WindowPixels(int width, int height) {
+  return X11WindowPixels(HostSdlWindow(), width, height);
 }

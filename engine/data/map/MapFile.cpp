@@ -55,7 +55,7 @@ bool MapData::LoadMapData(const std::string& fileName) {
   if (!file.Load(path.c_str())) {
     const std::string text = fileName.empty() ? std::string("マップファイル名が設定されていないマップに移動しようとしました。")
                                               : "マップファイル " + path + " がありません";
-    ShowMessageBox(text.c_str(), "読み込みエラー");
+    ShowMessageBox(text.c_str(), "読み込みエラー", kMessageBoxOkCancel);
     return false;
   }
   return ReadMapFile(file, fileName, path);

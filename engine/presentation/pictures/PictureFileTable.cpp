@@ -93,7 +93,7 @@ bool PictureControl(Picture& picture, const std::string& name, int32_t splitX, i
     if (whole < 0) {
       if (Reported(name)) {
         const std::string text = "■PictureControl error:ファイル " + path + " が見つかりません\r\n" + ErrorLocationText();
-        ShowMessageBox(text.c_str(), kMissingFileTitle);
+        ShowMessageBox(text.c_str(), kMissingFileTitle, kMessageBoxOkCancel);
       }
       return false;
     }

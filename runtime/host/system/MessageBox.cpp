@@ -6,12 +6,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
+#include "runtime/host/system/MessageBoxWindow.h"
 #include "runtime/host/system/TextConversion.h"
 
 namespace {
 
 std::atomic<HostMessageBoxHook> gHook{nullptr};
+std::atomic<HostMessageBoxWatcher> gWatcher{nullptr};
 
 bool DisplayAvailable() {
   const char* driver = std::getenv("SDL_VIDEODRIVER");
@@ -19,20 +22,43 @@ bool DisplayAvailable() {
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// SDL's own box; 0 when it cannot be shown.
+int SdlMessageBox(const std::string& text, const std::string& title, HostMessageBoxButtons buttons) {
+  const std::string cancel = Cp932ToUtf8("キャンセル");
+  const SDL_MessageBoxButtonData okOnly[] = {
+      {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kHostAnswerOk, "OK"}};
+  const SDL_MessageBoxButtonData okCancel[] = {{SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kHostAnswerOk, "OK"},
+                                               {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kHostAnswerCancel,
+                                                cancel.c_str()}};
+  const bool withCancel = buttons == HostMessageBoxButtons::OkCancel;
+  const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
+                                   withCancel ? 2 : 1, withCancel ? okCancel : okOnly, nullptr};
+  int pressed = -1;
+  if (SDL_ShowMessageBox(&data, &pressed) != 0) return 0;
+  if (pressed < 0) return withCancel ? kHostAnswerCancel : kHostAnswerOk;
+  return pressed;
+}
+
 }  // namespace
 
-void HostMessageBox(const char* text, const char* title) {
+int HostMessageBox(const char* text, const char* title, HostMessageBoxButtons buttons) {
   if (HostMessageBoxHook hook = gHook.load()) {
     hook(text, title);
-    return;
+    return kHostAnswerOk;
   }
-  const std::string utf8Text = Cp932ToUtf8(text);
-  const std::string utf8Title = Cp932ToUtf8(title);
-  if (DisplayAvailable() &&
-      SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, utf8Title.c_str(), utf8Text.c_str(), nullptr) == 0) {
-    return;
+  if (DisplayAvailable()) {
+    int answer = 0;
+    if (ShowDrawnMessageBox(text, title, buttons, gWatcher.load(), &answer)) return answer;
+  }
+  const std::string utf8Text = Cp932ToUtf8(text ? text : "");
+  const std::string utf8Title = Cp932ToUtf8(title ? title : "");
+  if (DisplayAvailable()) {
+    if (const int answer = SdlMessageBox(utf8Text, utf8Title, buttons)) return answer;
   }
   std::fprintf(stderr, "[%s] %s\n", utf8Title.c_str(), utf8Text.c_str());
+  return kHostAnswerOk;
 }
 
 void HostSetMessageBoxHook(HostMessageBoxHook hook) { gHook.store(hook); }
+
+void HostSetMessageBoxWatcher(HostMessageBoxWatcher watcher) { gWatcher.store(watcher); }

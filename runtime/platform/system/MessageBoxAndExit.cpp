@@ -4,7 +4,10 @@
 #include "runtime/host/system/MessageBox.h"
 #include "runtime/host/system/ProcessExit.h"
 
-void ShowMessageBox(const char* text, const char* title) { HostMessageBox(text, title); }
+void ShowMessageBox(const char* text, const char* title, int buttons) {
+  HostMessageBox(text, title,
+                 buttons == kMessageBoxOkCancel ? HostMessageBoxButtons::OkCancel : HostMessageBoxButtons::Ok);
+}
 
 void ExitProgram(int code) { HostExitProcess(code); }
 

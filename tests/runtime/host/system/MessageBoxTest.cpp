@@ -1,0 +1,127 @@
+// The message box entry without a display (the test hook, stderr) and the
+// drawn box's wait under SDL's dummy video driver: what it answers, and what
+// it leaves in the event queue for the program's own window.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/host/system/MessageBox.h"
+#include "runtime/host/system/MessageBoxWindow.h"
+#include "runtime/host/system/TextConversion.h"
+#include "tests/support/FakeGlyphSource.h"
+
+namespace {
+
+std::vector<std::string> gSeen;
+
+TEST(MessageBoxTest, TheHookSeesEveryBoxAndNothingWaits) {
+  gSeen.clear();
+  HostSetMessageBoxHook([](const char* text, const char* title) {
+    gSeen.emplace_back(text);
+    gSeen.emplace_back(title);
+  });
+  EXPECT_EQ(HostMessageBox("本文", "題名", HostMessageBoxButtons::OkCancel), kHostAnswerOk);
+  HostSetMessageBoxHook(nullptr);
+  EXPECT_EQ(gSeen, (std::vector<std::string>{"本文", "題名"}));
+}
+
+TEST(MessageBoxTest, WithoutADisplayTheBoxGoesToStderrInUtf8) {
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(HostMessageBox("一行目\n二行目", "題名", HostMessageBoxButtons::OkCancel), kHostAnswerOk);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), Cp932ToUtf8("[題名] 一行目\n二行目\n"));
+}
+
+// The program's own video, started before the box as the game's window is.
+class DrawnBoxTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    gWatched = 0;
+    gWindow = 0;
+  }
+  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+
+  // Shows a box whose watcher pushes the events (made for its window) once.
+  int Show(HostMessageBoxButtons buttons, std::vector<SDL_Event> (*events)(uint32_t window)) {
+    gMake = events;
+    int answer = 0;
+    EXPECT_TRUE(ShowDrawnMessageBox("本文", "題名", buttons, Watch, &answer));
+    return answer;
+  }
+
+  // Everything in the queue, across the marks where one poll round ends.
+  static std::vector<SDL_Event> Queued() {
+    std::vector<SDL_Event> events(64);
+    const int count = SDL_PeepEvents(events.data(), 64, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+    events.resize(static_cast<size_t>(count < 0 ? 0 : count));
+    return events;
+  }
+
+  static void Watch(uint32_t window) {
+    if (gWatched++ == 0) {
+      gWindow = window;
+      for (SDL_Event e : gMake(window)) SDL_PushEvent(&e);
+    } else if (gWatched == 100) {  // never wait for ever
+      ADD_FAILURE() << "the box did not close";
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_CLOSE;
+      e.window.windowID = window;
+      SDL_PushEvent(&e);
+    }
+  }
+
+  static inline std::vector<SDL_Event> (*gMake)(uint32_t) = nullptr;
+  static inline int gWatched = 0;
+  static inline uint32_t gWindow = 0;
+  FakeGlyphSource glyphs;
+};
+
+SDL_Event User(int code) {
+  SDL_Event e{};
+  e.type = SDL_USEREVENT;
+  e.user.code = code;
+  return e;
+}
+
+SDL_Event KeyDown(SDL_Keycode sym, uint32_t window) {
+  SDL_Event e{};
+  e.type = SDL_KEYDOWN;
+  e.key.windowID = window;
+  e.key.keysym.sym = sym;
+  return e;
+}
+
+TEST_F(DrawnBoxTest, OtherWindowsEventsWaitInTheQueueUntilTheBoxCloses) {
+  const int answer = Show(HostMessageBoxButtons::OkCancel, [](uint32_t box) {
+    return std::vector<SDL_Event>{User(1), KeyDown(SDLK_a, box + 1), KeyDown(SDLK_a, box), User(2),
+                                  KeyDown(SDLK_ESCAPE, box), User(3)};
+  });
+  EXPECT_EQ(answer, kHostAnswerCancel);
+  std::vector<int> kept;
+  for (const SDL_Event& e : Queued()) {
+    EXPECT_NE(e.key.windowID == gWindow && e.type == SDL_KEYDOWN, true) << "the box's own key stays queued";
+    if (e.type == SDL_USEREVENT) kept.push_back(e.user.code);
+    if (e.type == SDL_KEYDOWN) kept.push_back(-static_cast<int>(e.key.windowID - gWindow));
+  }
+  // Events after the answer stay where they were; those before come after them.
+  EXPECT_EQ(kept, (std::vector<int>{3, 1, -1, 2}));
+}
+
+TEST_F(DrawnBoxTest, ARequestToEndClosesTheBoxAndStaysQueued) {
+  const int answer = Show(HostMessageBoxButtons::OkCancel, [](uint32_t) {
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    return std::vector<SDL_Event>{quit};
+  });
+  EXPECT_EQ(answer, kHostAnswerCancel);
+  int quits = 0;
+  for (const SDL_Event& e : Queued()) quits += e.type == SDL_QUIT;
+  EXPECT_EQ(quits, 1);
+}
+
+}  // namespace
