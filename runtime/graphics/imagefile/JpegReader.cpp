@@ -99,6 +99,25 @@ void LimitScans(j_common_ptr common) {
   }
 }
 
+// A file cut short is decoded to its end all the same, so the bytes must pay
+// for the blocks before the image is made. A Huffman-coded block costs at
+// least one bit (a one-bit code for "no change"), 8 blocks a byte; a file cut
+// short gets a margin of kFreeBlocks blocks more. Arithmetic coding has no
+// such floor and is refused.
+constexpr int64_t kBlocksPerByte = 8;
+constexpr int64_t kFreeBlocks = 4096;
+
+bool DataCanFill(const jpeg_decompress_struct& info) {
+  if (info.arith_code) return false;
+  int64_t blocks = 0;
+  for (int i = 0; i < info.num_components; ++i) {
+    const jpeg_component_info& c = info.comp_info[i];
+    blocks += int64_t{c.width_in_blocks} * c.height_in_blocks;
+  }
+  const auto* source = reinterpret_cast<const JpegStreamSource*>(info.src);
+  return blocks <= kBlocksPerByte * source->size + kFreeBlocks;
+}
+
 struct JpegReadContext {
   jpeg_decompress_struct info;
   JpegErrorManager errors;
@@ -113,6 +132,7 @@ int Decode(JpegReadContext* c, const ImageStream& stream, GraphImage* image) {
   info->progress = &c->progress;
   jpeg_read_header(info, TRUE);
   if (!ImageSizeAllowed(info->image_width, info->image_height)) return -1;
+  if (!DataCanFill(*info)) return -1;
   if (info->out_color_space == JCS_RGB) {
     info->out_color_space = JCS_EXT_BGR;  // stored blue, green, red
   } else if (info->out_color_space != JCS_GRAYSCALE) {

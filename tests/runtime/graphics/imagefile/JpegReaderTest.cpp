@@ -61,6 +61,20 @@ TEST(JpegReader, TruncatedFilesEndEarlyEmptyOnesAreRefused) {
   EXPECT_FALSE(ReadResult(ReadJpegImage, "BM" + file.substr(2)).ok());
 }
 
+// A Huffman-coded block costs at least a bit: a file cut short is decoded to
+// its end only when its bytes could hold its blocks (8 a byte, with a margin
+// of 4096), so a uniform 1024 x 1024 file is read whole and refused when cut
+// to its first 600 bytes.
+TEST(JpegReader, FilesCutShortMayStateNoMoreBlocksThanTheirBytesHold) {
+  const std::string file = EncodeJpegFixture(1024, 1024, 1, std::string(1024 * 1024, '\x40'), 50);
+  ASSERT_GT(file.size(), 1536u);
+  ASSERT_LT(file.find("\xFF\xDA"), 580u);  // the cut falls in the coded data
+  ReadResult whole(ReadJpegImage, file);
+  ASSERT_TRUE(whole.ok());
+  EXPECT_EQ(whole.image().height, 1024);
+  EXPECT_FALSE(ReadResult(ReadJpegImage, file.substr(0, 600)).ok());
+}
+
 // A marker whose length skips far past the end of the data must end at once.
 TEST(JpegReader, SkipPastTheEndEnds) {
   std::string file = EncodeJpegFixture(8, 8, 3, Noise(192));
