@@ -102,4 +102,22 @@ TEST(JpegReader, ProgressiveFileWithEndlessScansIsRefused) {
   EXPECT_FALSE(ReadResult(ReadJpegImage, endless).ok());
 }
 
+// A scan that skips every block of a larger image costs a few bytes too: its
+// walks may number at most ten times the blocks the bytes pay for (8 a byte
+// and 4096), here far fewer than 500 scans.
+TEST(JpegReader, ProgressiveScansMayWalkTheBlocksOnlyAsOftenAsTheBytesPay) {
+  const std::string file = EncodeJpegFixture(1024, 1024, 1, std::string(1024 * 1024, '\x40'), 75, true);
+  ASSERT_TRUE(ReadResult(ReadJpegImage, file).ok());
+  // The second scan: a band of coefficients all zero, skipped in a few bytes.
+  const size_t sos = file.find("\xFF\xDA", file.find("\xFF\xDA") + 2);
+  ASSERT_NE(sos, std::string::npos);
+  const size_t end = file.find("\xFF\xDA", sos + 2);
+  ASSERT_NE(end, std::string::npos);
+  const std::string scan = file.substr(sos, end - sos);
+  ASSERT_LT(scan.size(), 64u);
+  const std::string many = file.substr(0, end) + Repeat(scan, 100) + file.substr(end);
+  ASSERT_LT(many.size() * 8 + 4096, 100u * 16384 / 10);
+  EXPECT_FALSE(ReadResult(ReadJpegImage, many).ok());
+}
+
 }  // namespace
