@@ -7,7 +7,9 @@
 // command lists (of the smallest commands, of empty strings, of routes of
 // the most steps), save files, map scene records and picture records whose
 // counts say 65535 or the most their fields allow, and the largest save
-// filled by one list of the smallest entries.
+// filled by one list of the smallest entries; and for every image format a
+// header stating the largest size the format allows over a few bytes, and
+// the largest image the reader's check on its bytes admits.
 //
 // Every case runs in a fresh process (this program again, with --run), so
 // that its peak resident memory is its own. Each row shows the input size N,
@@ -21,6 +23,7 @@
 // HOSTILE_INPUT_RUNS=n asks for n runs.
 
 #include <sys/wait.h>
+#include <zlib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -49,10 +52,16 @@
 #include "engine/saves/SaveSlotCache.h"
 #include "runtime/Movan.h"
 #include "runtime/platform/archive/ArchiveFormat.h"
+#include "runtime/graphics/imagefile/LoadImageFile.h"
 #include "tests/support/ArchiveWriter.h"
+#include "tests/support/BgraFileWriter.h"
+#include "tests/support/BmpFileWriter.h"
 #include "tests/support/ByteWriter.h"
+#include "tests/support/DdsFileWriter.h"
+#include "tests/support/ImageLibraryFixtures.h"
 #include "tests/support/MapFileWriter.h"
 #include "tests/support/TestDirectory.h"
+#include "tests/support/TgaFileWriter.h"
 
 namespace {
 
@@ -422,6 +431,131 @@ std::string NoTypesDatabase() {
   return FrameDataFile(body.Bytes(), 10, {0x11, 0x22, 0x33});
 }
 
+// ---- images ----------------------------------------------------------------
+
+// The largest image any reader makes: 2^26 pixels, 8192 on a side.
+constexpr uint32_t kImageSide = 8192;
+
+void PutBe(std::string& bytes, size_t at, uint32_t value, int size) {
+  for (int i = 0; i < size; ++i) bytes[at + i] = static_cast<char>(value >> (8 * (size - 1 - i)));
+}
+
+// A small PNG whose header is made to state width x height, its check sum redone.
+std::string PngStating(uint32_t width, uint32_t height) {
+  PngFixtureFields s;
+  s.width = 1, s.height = 1, s.colourType = 6;
+  s.rows = std::string(4, '\x40');
+  std::string file = EncodePngFixture(s);
+  PutBe(file, 16, width, 4);
+  PutBe(file, 20, height, 4);
+  const auto* header = reinterpret_cast<const Bytef*>(file.data() + 12);
+  PutBe(file, 29, static_cast<uint32_t>(crc32(crc32(0, nullptr, 0), header, 17)), 4);
+  return file;
+}
+
+// A small JPEG whose frame header is made to state width x height.
+std::string JpegStating(uint32_t width, uint32_t height) {
+  std::string file = EncodeJpegFixture(8, 8, 1, std::string(64, '\x40'));
+  const size_t frame = file.find("\xFF\xC0");
+  PutBe(file, frame + 5, height, 2);
+  PutBe(file, frame + 7, width, 2);
+  return file;
+}
+
+// 8192 x 8192 grey blocks of one colour, cut where the blocks stop being
+// paid for: 8 blocks a byte and 4096 more.
+std::string JpegCutAtItsBound() {
+  const std::string file = EncodeJpegFixture(kImageSide, kImageSide, 1, std::string(size_t{kImageSide} * kImageSide, '\x40'), 50);
+  const size_t blocks = size_t{kImageSide / 8} * (kImageSide / 8);
+  return file.substr(0, (blocks - 4096) / 8);
+}
+
+// The most compressible PNG: 1-bit indices of two colours with transparency,
+// widened to 4 bytes a pixel, in rows of zeros at the best compression.
+std::string PngMostCompressed() {
+  PngFixtureFields s;
+  s.width = kImageSide, s.height = kImageSide, s.colourType = 3, s.bitDepth = 1;
+  s.palette = {0x102030, 0x405060};
+  s.paletteAlpha = {0x80, 0xFF};
+  s.rows = std::string(size_t{kImageSide / 8} * kImageSide, '\0');
+  s.compressionLevel = 9;
+  return EncodePngFixture(s);
+}
+
+std::string BmpFileOf(int32_t width, int32_t height, int bitCount, uint32_t compression, std::string data) {
+  BmpFileFields s;
+  s.width = width, s.height = height, s.bitCount = bitCount, s.compression = compression;
+  if (bitCount <= 8) s.palette.assign(size_t{1} << bitCount, 0x336699);
+  s.data = std::move(data);
+  return BmpFile(s);
+}
+
+// Run-length rows of nothing but their line ends: 2 bytes a row.
+std::string BmpLineEndsOnly() {
+  BmpRunLength rle(false);
+  for (uint32_t y = 1; y < kImageSide; ++y) rle.EndOfLine();
+  return BmpFileOf(kImageSide, kImageSide, 8, 1, rle.Bytes());
+}
+
+std::string TgaOf(uint8_t type, uint8_t descriptor, std::string data, bool mapped) {
+  TgaFileFields s;
+  s.type = type, s.width = kImageSide, s.height = kImageSide, s.descriptor = descriptor;
+  s.pixelDepth = mapped ? 8 : 32;
+  if (mapped) s.mapType = 1, s.mapLength = 256, s.mapEntryBits = 32, s.map = std::string(1024, '\x33');
+  s.data = std::move(data);
+  return TgaFile(s);
+}
+
+std::string DxtOf(uint32_t width, uint32_t height, std::string data) {
+  DdsFileFields s;
+  s.width = width, s.height = height, s.formatFlags = 0x4, s.fourCc = "DXT1";
+  s.data = std::move(data);
+  return DdsFile(s);
+}
+
+std::string Times(const std::string& part, size_t times) {
+  std::string out;
+  out.reserve(part.size() * times);
+  for (size_t i = 0; i < times; ++i) out += part;
+  return out;
+}
+
+// The image input of a case, or empty when the case is not an image's.
+std::string ImageInput(const std::string& name) {
+  const size_t pixels = size_t{kImageSide} * kImageSide;
+  if (name == "bmp-stated-most") return OversizedBitFieldsBmp();
+  if (name == "bmp-largest") return BmpFileOf(kImageSide, kImageSide, 1, 0, std::string(pixels / 8, '\x5A'));
+  if (name == "bmp-runs-stated-most") return BmpFileOf(32767, 2048, 8, 1, BmpRunLength(false).Run(255, 1).Bytes());
+  if (name == "bmp-runs-largest") return BmpLineEndsOnly();
+  if (name == "jpeg-stated-most") return JpegStating(32767, 2048);
+  if (name == "jpeg-largest") return JpegCutAtItsBound();
+  if (name == "png-stated-most") return PngStating(32767, 2048);
+  if (name == "png-largest") return PngMostCompressed();
+  if (name == "bgra-stated-most") return BgraFile(kBgraSixteenBit, 32767, 2048, std::string(8, '\x7F'));
+  if (name == "bgra-largest") return BgraFile(kBgraEightBit, kImageSide, kImageSide, std::string(pixels * 4, '\x7F'));
+  if (name == "tga-stated-most") return TgaOf(10, 0x10, TgaRepeatPacket(128, "\x01\x02\x03\x04"), false);
+  if (name == "tga-largest") return TgaOf(9, 0x10, Times(TgaRepeatPacket(128, "\x01"), pixels / 128), true);
+  if (name == "dds-stated-most") return DxtOf(32767, 2048, DxtColourBlock(0xF800, 0x001F, 0x1B1B1B1B));
+  if (name == "dds-largest") return DxtOf(kImageSide, kImageSide, Times(DxtColourBlock(0xF800, 0x001F, 0x1B1B1B1B), pixels / 16));
+  return "";
+}
+
+bool LoadImage(const char* path) {
+  GraphImage image{};
+  const bool loaded = LoadImageFile(path, nullptr, 0, 0, 0, &image) == 0;
+  FreeGraphImage(&image);
+  return loaded;
+}
+
+// The image and its companion "_a" file, mirrored: true when the companion was read.
+bool LoadWithCompanion(const char* path) {
+  GraphImage image{}, alpha{};
+  const int result = LoadImageFileWithAlpha(path, nullptr, 0, 0, nullptr, 0, 0, &image, &alpha, 1);
+  FreeGraphImage(&image);
+  FreeGraphImage(&alpha);
+  return result == 0;
+}
+
 // ---- cases ----------------------------------------------------------------
 
 bool LoadWhole(const char* path) {
@@ -431,7 +565,38 @@ bool LoadWhole(const char* path) {
 
 std::vector<Case> Cases() {
   const auto aim = [](double n) { return Bound{AimSeconds(n), AimBytes(n), "aim: 10 ms + 100 ms/MB, 8N + 64 MiB"}; };
+  const auto unmade = [](double) { return Bound{0.010, kMiB, "refused unmade: 10 ms, 1 MiB"}; };
+  // An image larger than its file: its bytes S count for N where they are more.
+  const auto image = [](double s) {
+    return [s](double n) {
+      return Bound{AimSeconds(std::max(n, s)), std::max(AimBytes(n), s + 2 * n + 64 * kMiB),
+                   "aim on N, or 10 ms + 100 ms/MB of S, S + 2N + 64 MiB"};
+    };
+  };
+  const double argb = 4.0 * kImageSide * kImageSide, rgb = 3.0 * kImageSide * kImageSide;
+  const double bytePixels = 1.0 * kImageSide * kImageSide;
+  const auto load = [] { return LoadImage("Image.img"); };
   return {
+      {"bmp-stated-most", "Image.img", "BMP 14592 x 2349 16-bit bit fields over 69 bytes (135 bytes)", false, load,
+       unmade},
+      {"bmp-largest", "Image.img", "BMP 8192 x 8192 at 1 bit, made 24-bit", true, load, image(rgb)},
+      {"bmp-runs-stated-most", "Image.img", "BMP run-length 32767 x 2048 over one run", false, load, unmade},
+      {"bmp-runs-largest", "Image.img", "BMP run-length 8192 x 8192 of line ends only", true, load,
+       image(bytePixels)},
+      {"jpeg-stated-most", "Image.img", "JPEG 32767 x 2048 grey over one block", false, load, unmade},
+      {"jpeg-largest", "Image.img", "JPEG 8192 x 8192 grey cut at 8 blocks a byte", true, load, image(bytePixels)},
+      {"png-stated-most", "Image.img", "PNG 32767 x 2048 RGBA over one pixel's data", false, load, unmade},
+      {"png-largest", "Image.img", "PNG 8192 x 8192 1-bit with transparency, zeros, made ARGB", true, load,
+       image(argb)},
+      {"bgra-stated-most", "Image.img", "BGRA 32767 x 2048 16-bit over 8 bytes", false, load, unmade},
+      {"bgra-largest", "Image.img", "BGRA 8192 x 8192 8-bit", true, load, aim},
+      {"tga-stated-most", "Image.img", "TGA run-length 8192 x 8192 over one packet", false, load, unmade},
+      {"tga-largest", "Image.img", "TGA run-length colour-mapped 8192 x 8192, bottom-up right to left", true, load,
+       image(argb)},
+      {"dds-stated-most", "Image.img", "DDS DXT1 32767 x 2048 over one block", false, load, unmade},
+      {"dds-largest", "Image.img", "DDS DXT1 8192 x 8192", true, load, aim},
+      {"alpha-companion-stated-most", "Image_a.img", "a 3 x 1 BMP whose companion is bmp-stated-most, mirrored",
+       false, [] { return LoadWithCompanion("Image.img"); }, unmade},
       {"archive-overlap", "Data.MVA", "60,000 entries, every folder listing them all", true,
        [] { return LoadWhole("Data\\D\\F.TXT"); }, aim},
       {"archive-bomb", "Data.MVA", "entry stating 4 GB in 2.2 MB of code", false,
@@ -500,6 +665,12 @@ std::vector<Case> Cases() {
 }
 
 void MakeInput(const std::string& name, const TestDirectory& dir) {
+  if (name == "alpha-companion-stated-most") {
+    dir.Write("Image.img", BmpFileOf(3, 1, 24, 0, std::string(12, '\x10')));
+    dir.Write("Image_a.img", OversizedBitFieldsBmp());
+  }
+  const std::string image = ImageInput(name);
+  if (!image.empty()) dir.Write("Image.img", image);
   if (name == "archive-overlap") dir.Write("Data.MVA", OverlappingFolderArchive(60000));
   if (name == "archive-bomb") dir.Write("Data.MVA", BombArchive());
   if (name == "archive-runs") dir.Write("Data.MVA", RunsArchive());

@@ -14,6 +14,15 @@ std::string BmpFile(const BmpFileFields& fields) {
   return w.Bytes();
 }
 
+std::string OversizedBitFieldsBmp() {
+  BmpFileFields s;
+  s.width = 14592, s.height = 2349, s.bitCount = 16, s.compression = 3;
+  s.writeMasks = true;
+  s.masks[0] = 0xF800, s.masks[1] = 0x07E0, s.masks[2] = 0x001F;
+  s.data.assign(69, '\x5A');
+  return BmpFile(s);
+}
+
 std::string PackBmpRows(int bitCount, const std::vector<std::vector<uint32_t>>& rows) {
   std::string out;
   for (const auto& row : rows) {

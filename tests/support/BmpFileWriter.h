@@ -22,6 +22,10 @@ struct BmpFileFields {
 std::string BmpFile(const BmpFileFields& fields);
 constexpr size_t kBmpDataOffsetField = 10;
 
+// A header stating 14592 x 2349 pixels of 16 bits with bit-field masks over
+// 69 bytes of pixel data: 135 bytes in all.
+std::string OversizedBitFieldsBmp();
+
 // Rows of pixel values (indices, or packed values of 16, 24 or 32 bits),
 // each padded to 4 bytes; rows are written in the order given.
 std::string PackBmpRows(int bitCount, const std::vector<std::vector<uint32_t>>& rows);

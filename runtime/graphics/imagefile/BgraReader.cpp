@@ -25,7 +25,7 @@ int ReadBgraImage(const ImageStream& stream, GraphImage* image) {
   if (!ImageSizeAllowed(width, height)) return -1;
   const int64_t pitch = width * 4;
   const int64_t stored = channels == kEightBitChannels ? pitch * height : pitch * 2 * height;
-  // The file must hold every pixel before the buffer is made.
+  // Stored rows: the file must hold every pixel before the buffer is made.
   const int64_t available = BytesToEnd(stream);
   if (available < stored) return -1;
 

@@ -37,6 +37,19 @@ void SetPaletteFormat(const BmpLayout& bmp, int entries, GraphImage* image) {
   for (int i = 0; i < entries; ++i) std::memcpy(image->format.palette[i], bmp.palette[i], 3);
 }
 
+// Whether the data read can hold the image its header states, checked before
+// the image is made. Stored rows: every row but the last a whole stride, the
+// last at least its pixel bytes (its padding may be missing). Run-length
+// data: a run never passes the end of its row, so every row after the first
+// costs at least its 2-byte end of line; a file stating more rows than its
+// bytes can reach is refused, which bounds the image at width x (1 + N / 2).
+bool DataCanFill(const BmpLayout& bmp) {
+  const int64_t size = static_cast<int64_t>(bmp.dataSize);
+  if (bmp.compression == kRle8 || bmp.compression == kRle4) return bmp.height <= 1 + size / 2;
+  const int64_t lastRow = (int64_t{bmp.bitCount} * bmp.width + 7) / 8;
+  return size >= (bmp.height - 1) * bmp.stride + lastRow;
+}
+
 uint8_t* AllocZero(int64_t size) { return static_cast<uint8_t*>(TrackedAllocZero(static_cast<size_t>(size), __FILE__, __LINE__)); }
 
 int Finish(GraphImage* image, const BmpLayout& bmp, int64_t pitch, uint8_t* pixels) {
@@ -92,7 +105,7 @@ int Decode(const BmpLayout& bmp, uint8_t** data, GraphImage* image) {
         std::memset(out + n, 0, static_cast<size_t>(bmp.stride - n));
       }
     } else {
-      // The data buffer becomes the pixels; short data is extended with zeros.
+      // The data buffer becomes the pixels; a last row without its padding is extended with zeros.
       if (static_cast<int64_t>(bmp.dataSize) < size) {
         uint8_t* grown = static_cast<uint8_t*>(TrackedRealloc(*data, static_cast<size_t>(size), __FILE__, __LINE__));
         if (grown == nullptr) return -1;
@@ -159,6 +172,8 @@ int ReadBmpImage(const ImageStream& stream, GraphImage* image) {
 
   if (dataOffset > fileSize || !SeekStream(stream, dataOffset, 0)) return -1;
   const size_t dataSize = static_cast<size_t>(fileSize - dataOffset);
+  bmp.dataSize = dataSize;
+  if (!DataCanFill(bmp)) return -1;
   uint8_t* data = static_cast<uint8_t*>(TrackedAlloc(dataSize > 0 ? dataSize : 1, __FILE__, __LINE__));
   if (data == nullptr) return -1;
   if (!ReadExactly(stream, data, dataSize)) {
@@ -166,7 +181,6 @@ int ReadBmpImage(const ImageStream& stream, GraphImage* image) {
     return -1;
   }
   bmp.data = data;
-  bmp.dataSize = dataSize;
 
   const int result = Decode(bmp, &data, image);
   TrackedFree(data);

@@ -29,6 +29,8 @@ int DxtVariant(uint32_t fourCc) {
 int ReadBlocks(const ImageStream& stream, int variant, int64_t width, int64_t height, GraphImage* image) {
   const int64_t blocksWide = width / 4, blocksHigh = height / 4;
   const int64_t dataSize = blocksWide * blocksHigh * DxtBlockSize(variant);
+  // Every whole block must be there before the image is made; what no block
+  // covers is at most 3 columns and 3 rows (at most 3 x 32767 x 2 pixels).
   if (BytesToEnd(stream) < dataSize) return -1;
   const int64_t pitch = width * 4;
   uint8_t* blocks = Alloc(dataSize > 0 ? dataSize : 1);
@@ -89,6 +91,7 @@ int ReadDdsImage(const ImageStream& stream, GraphImage* image) {
   const int64_t pitch = (headerFlags & kPitchValid) != 0 ? int64_t{pitchField} : rowBytes;
   if (pitch < rowBytes || pitch > INT32_MAX) return -1;
   const int64_t size = pitch * height;
+  // Stored rows: all of them must be there before the image is made.
   if (BytesToEnd(stream) < size) return -1;
   uint8_t* pixels = Alloc(size);
   if (pixels == nullptr) return -1;

@@ -88,13 +88,39 @@ bool SetJpegStreamSource(j_decompress_ptr info, const ImageStream& stream) {
   return source->size >= 0;
 }
 
-// Every scan of a progressive file walks the whole image, and an empty scan
-// costs the file a few bytes: past this many the file is refused.
+// A file cut short is decoded to its end all the same, so the bytes must pay
+// for the blocks before the image is made. A Huffman-coded block costs at
+// least one bit (a one-bit code for "no change"), 8 blocks a byte; a file cut
+// short gets a margin of kFreeBlocks blocks more. Arithmetic coding has no
+// such floor and is refused.
+constexpr int64_t kBlocksPerByte = 8;
+constexpr int64_t kFreeBlocks = 4096;
+
+int64_t Blocks(const jpeg_decompress_struct& info) {
+  int64_t blocks = 0;
+  for (int i = 0; i < info.num_components; ++i) {
+    blocks += int64_t{info.comp_info[i].width_in_blocks} * info.comp_info[i].height_in_blocks;
+  }
+  return blocks;
+}
+
+int64_t PaidBlocks(const jpeg_decompress_struct& info) {
+  return kBlocksPerByte * reinterpret_cast<const JpegStreamSource*>(info.src)->size + kFreeBlocks;
+}
+
+bool DataCanFill(const jpeg_decompress_struct& info) { return !info.arith_code && Blocks(info) <= PaidBlocks(info); }
+
+// Every scan of a progressive file walks the whole image, and a scan that
+// skips all its blocks costs a few bytes: past 500 scans, or past ten walks
+// of the blocks the bytes pay for, the file is refused.
 constexpr int kMaxProgressiveScans = 500;
+constexpr int64_t kWalksOfPaidBlocks = 10;
 
 void LimitScans(j_common_ptr common) {
   auto* info = reinterpret_cast<j_decompress_ptr>(common);
-  if (info->progressive_mode && info->input_scan_number > kMaxProgressiveScans) {
+  if (!info->progressive_mode) return;
+  if (info->input_scan_number > kMaxProgressiveScans ||
+      info->input_scan_number * Blocks(*info) > kWalksOfPaidBlocks * PaidBlocks(*info)) {
     ERREXIT1(info, JERR_BAD_SCAN_SCRIPT, info->input_scan_number);
   }
 }
@@ -113,6 +139,7 @@ int Decode(JpegReadContext* c, const ImageStream& stream, GraphImage* image) {
   info->progress = &c->progress;
   jpeg_read_header(info, TRUE);
   if (!ImageSizeAllowed(info->image_width, info->image_height)) return -1;
+  if (!DataCanFill(*info)) return -1;
   if (info->out_color_space == JCS_RGB) {
     info->out_color_space = JCS_EXT_BGR;  // stored blue, green, red
   } else if (info->out_color_space != JCS_GRAYSCALE) {

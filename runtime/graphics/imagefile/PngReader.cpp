@@ -13,6 +13,8 @@
 
 namespace {
 
+constexpr int64_t kDeflateMostPerByte = 1032;
+
 struct PngStreamSource {
   ImageStream stream;
   int64_t size;      // bytes from the position at set-up to the end
@@ -66,6 +68,11 @@ int Decode(PngReadContext* c, const ImageStream& stream, PngStreamSource* source
   const int bitDepth = png_get_bit_depth(png, info);
   const int colourType = png_get_color_type(png, info);
   if (!ImageSizeAllowed(width, height)) return -1;
+  // Deflate makes at most 1032 bytes from one, so the rows as stored (a
+  // filter byte and the packed samples each; more when interlaced) must fit
+  // in 1032 times the bytes still to come before the image is made.
+  const int64_t storedRow = 1 + (int64_t{width} * png_get_channels(png, info) * bitDepth + 7) / 8;
+  if (storedRow * height > kDeflateMostPerByte * (source->size - source->consumed)) return -1;
 
   png_set_strip_16(png);
   png_set_packing(png);

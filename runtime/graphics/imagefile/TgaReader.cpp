@@ -1,6 +1,7 @@
 // TGA: colour-mapped and true-colour images, plain or run-length, of 16, 24
 // or 32 bits, turned to top row first, left to right.
 
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/LittleEndian.h"
@@ -107,57 +108,51 @@ int ReadTgaImage(const ImageStream& stream, GraphImage* image) {
   }
 
   const bool runLength = type == 9 || type == 10;
-  // Plain data must all be there before the buffer is made.
-  if (!runLength && BytesToEnd(stream) < count * valueSize) return -1;
-  uint8_t* values = Alloc(count * valueSize);
-  if (values == nullptr) return -1;
-  if (runLength) {
-    const int64_t start = TellStream(stream);
-    const int64_t size = dataEnd - start;
-    uint8_t* packed = size > 0 ? Alloc(size) : nullptr;
-    if (size > 0 && (packed == nullptr || !ReadExactly(stream, packed, static_cast<size_t>(size)))) {
-      TrackedFree(packed);
-      TrackedFree(values);
-      return -1;
-    }
-    DecodeTgaRunLength(packed, size > 0 ? static_cast<size_t>(size) : 0, valueSize, values, count);
-    TrackedFree(packed);
-  } else if (!ReadExactly(stream, values, static_cast<size_t>(count * valueSize))) {
-    TrackedFree(values);
-    return -1;
-  }
+  const int64_t start = TellStream(stream);
+  const int64_t size = runLength ? dataEnd - start : BytesToEnd(stream);
+  if (start < 0 || size < 0) return -1;
+  // Before the image is made: plain data must hold every value; run-length
+  // packets give at most 128 values for a header byte and one value, so the
+  // data can fill no more than size / (1 + value size) x 128 of them.
+  const int64_t most = runLength ? size / (1 + valueSize) * 128 : size / valueSize;
+  if (most < count) return -1;
 
-  uint8_t* pixels = values;
-  if (mapped) {
-    pixels = Alloc(count * bytes);
-    if (pixels == nullptr) {
-      TrackedFree(values);
-      return -1;
-    }
-    for (int64_t i = 0; i < count; ++i) std::memcpy(pixels + i * bytes, table[values[i]], bytes);
-    TrackedFree(values);
-  }
-
+  // One buffer: colour-map indices are read into its tail and widened in place.
   const int64_t pitch = int64_t{width} * bytes;
-  const bool bottomUp = (descriptor & 0x20) == 0;
-  const bool rightToLeft = (descriptor & 0x10) != 0;
-  if (bottomUp || rightToLeft) {
-    uint8_t* ordered = Alloc(count * bytes);
-    if (ordered == nullptr) {
+  uint8_t* pixels = Alloc(count * bytes);
+  if (pixels == nullptr) return -1;
+  uint8_t* values = pixels + count * (bytes - valueSize);
+  if (runLength) {
+    uint8_t* packed = Alloc(size);
+    if (packed == nullptr || !ReadExactly(stream, packed, static_cast<size_t>(size))) {
+      TrackedFree(packed);
       TrackedFree(pixels);
       return -1;
     }
+    DecodeTgaRunLength(packed, static_cast<size_t>(size), valueSize, values, count);
+    TrackedFree(packed);
+  } else if (!ReadExactly(stream, values, static_cast<size_t>(count * valueSize))) {
+    TrackedFree(pixels);
+    return -1;
+  }
+  // Widened front to back: pixel i ends before index i + 1 begins.
+  if (mapped) {
+    for (int64_t i = 0; i < count; ++i) std::memcpy(pixels + i * bytes, table[values[i]], bytes);
+  }
+
+  // Reordered in place: rows swapped end for end, pixels reversed within a row.
+  if ((descriptor & 0x20) == 0) {
+    for (int64_t y = 0; y < height / 2; ++y) {
+      std::swap_ranges(pixels + y * pitch, pixels + (y + 1) * pitch, pixels + (height - 1 - y) * pitch);
+    }
+  }
+  if ((descriptor & 0x10) != 0) {
     for (int64_t y = 0; y < height; ++y) {
-      const uint8_t* in = pixels + (bottomUp ? height - 1 - y : y) * pitch;
-      uint8_t* out = ordered + y * pitch;
-      if (!rightToLeft) {
-        std::memcpy(out, in, static_cast<size_t>(pitch));
-      } else {
-        for (int64_t x = 0; x < width; ++x) std::memcpy(out + x * bytes, in + (width - 1 - x) * bytes, bytes);
+      uint8_t* row = pixels + y * pitch;
+      for (int64_t x = 0; x < width / 2; ++x) {
+        std::swap_ranges(row + x * bytes, row + (x + 1) * bytes, row + (width - 1 - x) * bytes);
       }
     }
-    TrackedFree(pixels);
-    pixels = ordered;
   }
 
   SetTgaFormat(pixelSize, &image->format);

@@ -163,16 +163,57 @@ TEST(BmpReader, DamagedRunLengthStaysInsideBothBuffers) {
   }
 }
 
-TEST(BmpReader, ShortUncompressedDataIsZeroFilled) {
-  for (const int32_t height : {3, -3}) {
-    SCOPED_TRACE(height);
-    BmpFileFields s = Fields(2, height, 24);
-    s.data = PackBmpRows(24, {{0x0A0B0C, 0x0A0B0C}});  // one row of three
-    ReadResult r(ReadBmpImage, BmpFile(s));
-    ASSERT_TRUE(r.ok());
-    const int stored = height > 0 ? 2 : 0;
-    EXPECT_EQ(r.Bytes(1, stored), (Bytes{0x0C, 0x0B, 0x0A}));
-    EXPECT_EQ(r.Bytes(0, 1), (Bytes{0, 0, 0}));
+// Stored rows must all be there, in every layout and order; only the last
+// row's padding may be missing.
+TEST(BmpReader, DataShorterThanItsRowsIsRefused) {
+  struct Layout {
+    int bitCount;
+    uint32_t compression;
+  };
+  for (const Layout& l : {Layout{1, 0}, Layout{4, 0}, Layout{8, 0}, Layout{16, 0}, Layout{16, 3}, Layout{24, 0},
+                          Layout{32, 0}, Layout{32, 3}}) {
+    for (const int32_t height : {3, -3}) {
+      SCOPED_TRACE(testing::Message() << l.bitCount << " bits, compression " << l.compression << ", height " << height);
+      BmpFileFields s = Fields(5, height, l.bitCount, l.compression);
+      if (l.bitCount <= 8) s.palette = Palette(1 << l.bitCount);
+      s.writeMasks = l.compression == 3;
+      s.masks[0] = 0xF800, s.masks[1] = 0x07E0, s.masks[2] = 0x001F;
+      const std::vector<uint32_t> row(5, 1);
+      const std::string rows = PackBmpRows(l.bitCount, {row, row, row});
+      const size_t lastRow = (l.bitCount * 5 + 7) / 8;
+      const size_t unpadded = rows.size() / 3 * 2 + lastRow;
+      s.data = rows.substr(0, unpadded);
+      ReadResult whole(ReadBmpImage, BmpFile(s));
+      ASSERT_TRUE(whole.ok());
+      EXPECT_EQ(whole.image().height, 3);
+      s.data.pop_back();
+      EXPECT_FALSE(ReadResult(ReadBmpImage, BmpFile(s)).ok());
+    }
+  }
+}
+
+// Headers stating far more than their bytes can make are refused before the
+// image is made: the 135-byte file of 14592 x 2349 16-bit pixels over 69
+// bytes, and run-length files stating more rows than their line ends reach
+// (a run stops at its row's end, so each row after the first costs 2 bytes).
+TEST(BmpReader, StatedSizesTheDataCannotFillAreRefused) {
+  EXPECT_EQ(OversizedBitFieldsBmp().size(), 135u);
+  EXPECT_FALSE(ReadResult(ReadBmpImage, OversizedBitFieldsBmp()).ok());
+
+  for (const bool fourBit : {false, true}) {
+    SCOPED_TRACE(fourBit ? "4-bit runs" : "8-bit runs");
+    BmpRunLength lines(fourBit);
+    for (int i = 0; i < 4; ++i) lines.Run(4, 0x11).EndOfLine();
+    lines.Run(4, 0x11);
+    BmpFileFields s = Fields(4, 10, fourBit ? 4 : 8, fourBit ? 2 : 1);
+    s.palette = Palette(fourBit ? 16 : 256);
+    s.data = lines.Bytes();  // 18 bytes reach 1 + 18 / 2 rows
+    ASSERT_EQ(s.data.size(), 18u);
+    EXPECT_TRUE(ReadResult(ReadBmpImage, BmpFile(s)).ok());
+    s.height = -11;
+    EXPECT_FALSE(ReadResult(ReadBmpImage, BmpFile(s)).ok());
+    s.width = 32767, s.height = 2048;
+    EXPECT_FALSE(ReadResult(ReadBmpImage, BmpFile(s)).ok());
   }
 }
 

@@ -61,6 +61,20 @@ TEST(JpegReader, TruncatedFilesEndEarlyEmptyOnesAreRefused) {
   EXPECT_FALSE(ReadResult(ReadJpegImage, "BM" + file.substr(2)).ok());
 }
 
+// A Huffman-coded block costs at least a bit: a file cut short is decoded to
+// its end only when its bytes could hold its blocks (8 a byte, with a margin
+// of 4096), so a uniform 1024 x 1024 file is read whole and refused when cut
+// to its first 600 bytes.
+TEST(JpegReader, FilesCutShortMayStateNoMoreBlocksThanTheirBytesHold) {
+  const std::string file = EncodeJpegFixture(1024, 1024, 1, std::string(1024 * 1024, '\x40'), 50);
+  ASSERT_GT(file.size(), 1536u);
+  ASSERT_LT(file.find("\xFF\xDA"), 580u);  // the cut falls in the coded data
+  ReadResult whole(ReadJpegImage, file);
+  ASSERT_TRUE(whole.ok());
+  EXPECT_EQ(whole.image().height, 1024);
+  EXPECT_FALSE(ReadResult(ReadJpegImage, file.substr(0, 600)).ok());
+}
+
 // A marker whose length skips far past the end of the data must end at once.
 TEST(JpegReader, SkipPastTheEndEnds) {
   std::string file = EncodeJpegFixture(8, 8, 3, Noise(192));
@@ -86,6 +100,24 @@ TEST(JpegReader, ProgressiveFileWithEndlessScansIsRefused) {
   EXPECT_TRUE(ReadResult(ReadJpegImage, few).ok());
   const std::string endless = file.substr(0, end) + Repeat(scan, 600) + file.substr(end);
   EXPECT_FALSE(ReadResult(ReadJpegImage, endless).ok());
+}
+
+// A scan that skips every block of a larger image costs a few bytes too: its
+// walks may number at most ten times the blocks the bytes pay for (8 a byte
+// and 4096), here far fewer than 500 scans.
+TEST(JpegReader, ProgressiveScansMayWalkTheBlocksOnlyAsOftenAsTheBytesPay) {
+  const std::string file = EncodeJpegFixture(1024, 1024, 1, std::string(1024 * 1024, '\x40'), 75, true);
+  ASSERT_TRUE(ReadResult(ReadJpegImage, file).ok());
+  // The second scan: a band of coefficients all zero, skipped in a few bytes.
+  const size_t sos = file.find("\xFF\xDA", file.find("\xFF\xDA") + 2);
+  ASSERT_NE(sos, std::string::npos);
+  const size_t end = file.find("\xFF\xDA", sos + 2);
+  ASSERT_NE(end, std::string::npos);
+  const std::string scan = file.substr(sos, end - sos);
+  ASSERT_LT(scan.size(), 64u);
+  const std::string many = file.substr(0, end) + Repeat(scan, 100) + file.substr(end);
+  ASSERT_LT(many.size() * 8 + 4096, 100u * 16384 / 10);
+  EXPECT_FALSE(ReadResult(ReadJpegImage, many).ok());
 }
 
 }  // namespace

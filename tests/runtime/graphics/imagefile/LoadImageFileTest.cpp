@@ -164,4 +164,25 @@ TEST(LoadImageFile, MemoryCompanion) {
   FreeGraphImage(&image);
 }
 
+// A companion stating 14592 x 2349 pixels over a few bytes is refused before
+// it is made and the image stays; the same file as the image is refused.
+TEST(LoadImageFile, OversizedCompanionIsRefusedImageKept) {
+  const std::string bytes = Bmp24(), oversized = OversizedBitFieldsBmp();
+  for (const int mirror : {0, 1}) {
+    SCOPED_TRACE(mirror);
+    const int blocks = TrackedBlockCount();
+    GraphImage image{}, alpha{};
+    EXPECT_EQ(LoadImageFileWithAlpha(nullptr, bytes.data(), static_cast<uint32_t>(bytes.size()), 1, oversized.data(),
+                                     static_cast<uint32_t>(oversized.size()), 1, &image, &alpha, mirror),
+              1);
+    EXPECT_EQ(image.width, 3);
+    EXPECT_EQ(alpha.pixels, nullptr);
+    FreeGraphImage(&image);
+    EXPECT_EQ(LoadImageFileWithAlpha(nullptr, oversized.data(), static_cast<uint32_t>(oversized.size()), 1,
+                                     bytes.data(), static_cast<uint32_t>(bytes.size()), 1, &image, &alpha, mirror),
+              -1);
+    EXPECT_EQ(TrackedBlockCount(), blocks);
+  }
+}
+
 }  // namespace

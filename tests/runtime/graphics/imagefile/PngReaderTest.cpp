@@ -115,4 +115,17 @@ TEST(PngReader, RefusesDamagedAndOversizedFiles) {
   }
 }
 
+// Deflate makes at most 1032 bytes of rows from one: the most compressible
+// rows still read, and the same header over a few bytes is refused.
+TEST(PngReader, RowsMustFitWhatTheBytesCanInflateTo) {
+  PngFixtureFields s = Fields(1024, 1024, 0, 8, std::string(1024 * 1024, '\0'));
+  s.compressionLevel = 9;
+  const std::string file = EncodePngFixture(s);
+  ReadResult whole(ReadPngImage, file);
+  ASSERT_TRUE(whole.ok());
+  EXPECT_EQ(whole.image().height, 1024);
+  const size_t data = file.find("IDAT") + 4;
+  EXPECT_FALSE(ReadResult(ReadPngImage, file.substr(0, data + 64)).ok());
+}
+
 }  // namespace

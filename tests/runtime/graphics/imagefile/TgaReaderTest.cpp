@@ -18,27 +18,32 @@ TgaFileFields TrueColour(int width, int height, const std::string& data) {
   return s;
 }
 
+// Odd sides keep their middle row and column where they are.
 TEST(TgaReader, OrientationsComeOutTopFirstLeftToRight) {
-  // Stored pixels 1 2 / 3 4 in the order each descriptor says.
-  const std::string stored = Bgr(1, 0, 0) + Bgr(2, 0, 0) + Bgr(3, 0, 0) + Bgr(4, 0, 0);
+  // Stored pixels 1 2 3 / 4 5 6 / 7 8 9 in the order each descriptor says.
+  std::string stored;
+  for (uint8_t v = 1; v <= 9; ++v) stored += Bgr(v, 0, 0);
   struct Case {
     uint8_t descriptor;
     Bytes topLeftToBottomRight;
   };
   const std::vector<Case> cases = {
-      {0x20, {1, 2, 3, 4}},  // top-down, left to right
-      {0x00, {3, 4, 1, 2}},  // bottom-up
-      {0x30, {2, 1, 4, 3}},  // right to left
-      {0x10, {4, 3, 2, 1}},  // bottom-up and right to left
+      {0x20, {1, 2, 3, 4, 5, 6, 7, 8, 9}},  // top-down, left to right
+      {0x00, {7, 8, 9, 4, 5, 6, 1, 2, 3}},  // bottom-up
+      {0x30, {3, 2, 1, 6, 5, 4, 9, 8, 7}},  // right to left
+      {0x10, {9, 8, 7, 6, 5, 4, 3, 2, 1}},  // bottom-up and right to left
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.descriptor));
-    TgaFileFields s = TrueColour(2, 2, stored);
+    TgaFileFields s = TrueColour(3, 3, stored);
     s.descriptor = c.descriptor;
     ReadResult r(ReadTgaImage, TgaFile(s));
     ASSERT_TRUE(r.ok());
-    EXPECT_EQ(r.image().pitch, 6);
-    const Bytes got = {r.Bytes(0, 0)[0], r.Bytes(1, 0)[0], r.Bytes(0, 1)[0], r.Bytes(1, 1)[0]};
+    EXPECT_EQ(r.image().pitch, 9);
+    Bytes got;
+    for (int y = 0; y < 3; ++y) {
+      for (int x = 0; x < 3; ++x) got.push_back(r.Bytes(x, y)[0]);
+    }
     EXPECT_EQ(got, c.topLeftToBottomRight);
   }
 }
@@ -100,11 +105,11 @@ TEST(TgaReader, RunLengthTrueColourWithFooter) {
   EXPECT_EQ(r.Bytes(2, 1), (Bytes{7, 8, 9}));
 }
 
-// A last packet longer than the image is cut at width x height; short data
-// leaves the rest 0.
+// A last packet longer than the image is cut at width x height; data that
+// ends inside a packet leaves the rest 0.
 TEST(TgaReader, RunLengthPacketsAreClampedToTheImage) {
   for (const std::string& data : {TgaRepeatPacket(128, Bgr(1, 2, 3)), TgaRawPacket(Repeat(Bgr(1, 2, 3), 100), 3),
-                                  TgaRawPacket(Repeat(Bgr(1, 2, 3), 100), 3).substr(0, 7), std::string("\x85", 1)}) {
+                                  TgaRawPacket(Repeat(Bgr(1, 2, 3), 100), 3).substr(0, 7)}) {
     TgaFileFields s = TrueColour(2, 2, data);
     s.type = 10;
     ReadResult r(ReadTgaImage, TgaFile(s));
@@ -134,6 +139,14 @@ TEST(TgaReader, RefusesWhatItDoesNotRead) {
          s.type = 1, s.mapType = 1, s.mapLength = 1, s.mapEntryBits = 24, s.map = Bgr(1, 2, 3), s.pixelDepth = 16;
        })},
       {"short data", with([](TgaFileFields& s) { s.data.pop_back(); })},
+      // A packet of a header and one value gives at most 128 pixels.
+      {"run-length header without its value", with([](TgaFileFields& s) { s.type = 10, s.data = "\x85"; })},
+      {"8192 x 8192 from two run-length packets", with([](TgaFileFields& s) {
+         s.type = 10, s.width = 8192, s.height = 8192, s.data = Repeat(TgaRepeatPacket(128, Bgr(1, 2, 3)), 2);
+       })},
+      {"129 pixels from one run-length packet", with([](TgaFileFields& s) {
+         s.type = 10, s.width = 129, s.data = TgaRepeatPacket(128, Bgr(1, 2, 3));
+       })},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
