@@ -171,6 +171,15 @@ TEST_F(SaveTest, ALiveGameComesBackAsItWasSaved) {
   EXPECT_TRUE(errorScreens.empty());
 }
 
+TEST_F(SaveTest, OnlyTheSlotsRecordSaysItHoldsAGameNotTheGameLoadedFromIt) {
+  ASSERT_TRUE(SaveSlots.SaveGame(1, true, kSaveSlotPrefix));
+  ASSERT_TRUE(SaveSlots.LoadSaveSlot(1, true, false, kSaveSlotPrefix));
+  ASSERT_TRUE(ApplyPendingLoad());
+  EXPECT_EQ(Variables.GetVariable(9000024), 0);
+  EXPECT_EQ(SaveSlots.ReadSlotIntVariable(1, 9000024, kSaveSlotPrefix), 1);
+  EXPECT_EQ(SaveSlots.ReadSlotIntVariable(2, 9000024, kSaveSlotPrefix), 0) << "an empty slot";
+}
+
 TEST_F(SaveTest, UpTo199BytesAfterTheEndLoadAnd200AreDamage) {
   ASSERT_TRUE(SaveSlots.SaveGame(1, true, kSaveSlotPrefix));
   const std::string file = FileBytes("Save\\SaveData01.sav");
