@@ -45,6 +45,9 @@ int IsAppActive();
 // Before initialisation the desktop as it is now, afterwards as it was at
 // window creation. Each pointer may be null. 0.
 int GetDesktopMetrics(int* width, int* height, int* depth);
+// The client size of a window that fills the usable part of the desktop
+// (less panels and docks) inside its borders. Each pointer may be null. 0.
+int GetWorkAreaClientSize(int* width, int* height);
 // The main window's handle; 0 while there is none (before the layer starts,
 // after it ends).
 uintptr_t GetMainWindow();

@@ -118,8 +118,9 @@ void MapEventState::ApplyPage(const EventPage& page) {
 }
 
 void MapEventState::RequestStart() {
-  // A page of the end command alone has nothing to run.
-  if (Commands().size() <= 1 || eraseTotal != -1) return;
+  // A page of the end command alone still starts: the root detaches it, and
+  // a talked-to event still turns to the hero.
+  if (Commands().empty() || eraseTotal != -1) return;
   startRequested = 1;
 }
 

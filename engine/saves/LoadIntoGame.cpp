@@ -54,6 +54,8 @@ bool ApplyPendingLoad() {
   CurrentMap.Reset();
   CurrentMap.EnterSavedState(record.mapScene);
   RootRunner = record.rootRunner;
+  // Only a slot's record says that it holds a game; the running game does not.
+  RootRunner.slotHoldsGame = 0;
   Variables = record.variables;
   Variables.rootRunner = &RootRunner;
   EngineRandom(kRandomSet, record.randomState);

@@ -85,11 +85,9 @@ SaveFileCheck DecodeSaveFile(std::vector<uint8_t> file, SaveSlotRecord& record, 
   if (in.Remaining() > kTrailingAllowance) return SaveFileCheck::kDamaged;
   if (!in.ReadU8(framing)) return SaveFileCheck::kShort;
   if (framing != kFramingByte) return SaveFileCheck::kDamaged;
-  // A save that fails its checksum is a damaged save like any other: the
-  // game goes on.
   if (!frame.Plain() &&
       DataFileChecksum(in.Data() + kHeaderSize, static_cast<size_t>(in.Position() - kHeaderSize)) != frame.checkByte) {
-    return SaveFileCheck::kDamaged;
+    return SaveFileCheck::kWrongChecksum;
   }
   record.rootRunner.slotHoldsGame = 1;
   return SaveFileCheck::kGood;

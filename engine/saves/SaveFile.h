@@ -18,7 +18,8 @@ bool EncodeSaveFile(SaveSlotRecord& record, const std::string& path, std::vector
 enum class SaveFileCheck {
   kGood,
   kShort,         // the opening byte, the title block or the closing byte is missing
-  kDamaged,       // a wrong framing byte, a part cut short or damaged, too many bytes after the end, a wrong checksum
+  kDamaged,       // a wrong framing byte, a part cut short or damaged, too many bytes after the end
+  kWrongChecksum,
   kForeignTitle,  // another game's save
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/ReplayLog.h"
+#include "engine/data/file/DataFileScramble.h"
 #include "engine/data/database/Databases.h"
 #include "engine/events/SystemState.h"
 #include "engine/presentation/pictures/PictureList.h"
@@ -140,6 +141,9 @@ bool SaveSlotCache::LoadSaveSlot(int32_t slot, bool apply, bool replay, const st
     loaded[path] = false;
     if (check == SaveFileCheck::kForeignTitle) ShowForeignSave(title);
     if (check == SaveFileCheck::kDamaged) ReportDamaged(slot, path);
+    // The load stops with the report, but the game goes on: ending the
+    // process would lose the player's unsaved play.
+    if (check == SaveFileCheck::kWrongChecksum) ShowErrorScreen(DataFileDamageMessage(path), "", "");
     return false;
   }
   SaveSlotRecord& record = records[path];

@@ -53,8 +53,9 @@ void CycleWindowSize() {
   }
   if (index == 0) SetWindowScale(1.0);
   if (index == 1) {
+    // The largest window seen whole: panels and the title bar left out.
     int width = 0, height = 0;
-    GetDesktopMetrics(&width, &height, nullptr);
+    GetWorkAreaClientSize(&width, &height);
     const double sx = width / 640.0;
     const double sy = height / 480.0;
     SetWindowScale((sy + 0.1 > sx ? sx : sy) - 0.04);

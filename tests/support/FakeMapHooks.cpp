@@ -71,7 +71,7 @@ FakeMapHooks::FakeMapHooks() {
           if (erasedId == id) return;
         }
         const int32_t at = found->second.activePage;
-        if (at >= 0 && static_cast<size_t>(at) < found->second.pages.size() && found->second.pages[static_cast<size_t>(at)].size() > 1) {
+        if (at >= 0 && static_cast<size_t>(at) < found->second.pages.size() && !found->second.pages[static_cast<size_t>(at)].empty()) {
           found->second.startRequested = true;
         }
       },

@@ -44,6 +44,10 @@ constexpr PassFunction kPasses[3] = {XorPass<1>, XorPass<2>, XorPass<5>};
 
 }  // namespace
 
+std::string DataFileDamageMessage(const std::string& fileName) {
+  return "ファイル " + fileName + " が改竄されたか、破損している可能性があります。\nロードを中止します。";
+}
+
 uint8_t DataFileChecksum(const uint8_t* bytes, size_t count) {
   uint32_t sum = 0;
   for (size_t i = 0; i < count; ++i) sum += bytes[i];
@@ -60,8 +64,7 @@ void DataFileScramble(const std::string& fileName, uint8_t* bytes, size_t count,
     kPasses[k](bytes, count, seeds[k]);
   }
   if (mode > 0 && DataFileChecksum(bytes, count) != checkByte) {
-    ShowErrorScreen("ファイル " + fileName + " が改竄されたか、破損している可能性があります。\nロードを中止します。", "",
-                    "");
+    ShowErrorScreen(DataFileDamageMessage(fileName), "", "");
     ExitProgram(1);
   }
 }

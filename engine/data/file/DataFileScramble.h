@@ -23,5 +23,8 @@ enum DataFileScrambleMode : int {
 void DataFileScramble(const std::string& fileName, uint8_t* bytes, size_t count, int seedCount,
                       const uint8_t* seeds, int mode, uint8_t& checkByte);
 
+// The report of a file whose checksum test failed.
+std::string DataFileDamageMessage(const std::string& fileName);
+
 // Sum of the bytes modulo 256.
 uint8_t DataFileChecksum(const uint8_t* bytes, size_t count);

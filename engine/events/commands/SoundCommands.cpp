@@ -26,7 +26,8 @@ bool EventInterpreter::DoSoundCommand() {
   const int32_t action = flags & 0xF;
   const int32_t kind = (flags >> 4) & 0xF;
   const int32_t source = (flags >> 24) & 0xF;
-  const int32_t frames = GetArgValue(ArgumentOf(command, 2));
+  // Arguments are read where they are used, in this order, each read once
+  // per use: a random-number variable draws at every read.
   int32_t entry = -1;
   if (source == 0) entry = (flags >> 8) & 0xFFFF;
   if (source == 1) {
@@ -35,16 +36,17 @@ bool EventInterpreter::DoSoundCommand() {
   }
   if (source == 2) {
     const std::string text = RewriteEscapes(ReferencesOf(StringArgumentOf(command, 0), mapEventId, commonEventNumber));
+    const int32_t fileFrames = GetArgValue(ArgumentOf(command, 2));
     const int32_t loopStart = kind == SoundManager::kSoundEffect ? 0 : GetArgValue(ArgumentOf(command, 7));
     const int32_t volume = GetArgValue(ArgumentOf(command, 5));
     const int32_t tempo = GetArgValue(ArgumentOf(command, 6));
-    entry = GameSounds.PlayFile(text, kind, frames, loopStart, volume, tempo);
+    entry = GameSounds.PlayFile(text, kind, fileFrames, loopStart, volume, tempo);
     if (entry == SoundManager::kAdjusted) return true;
   }
   const int32_t position = command.arguments.size() >= 5 ? GetArgValue(ArgumentOf(command, 4)) : 0;
   switch (action) {
     case 0:
-      if (entry != -2) GameSounds.Play(kind, entry, frames, position);
+      if (entry != -2) GameSounds.Play(kind, entry, GetArgValue(ArgumentOf(command, 2)), position);
       break;
     case 1:
       if (entry != -2) GameSounds.Load(kind, entry);

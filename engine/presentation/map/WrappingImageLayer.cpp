@@ -203,9 +203,10 @@ void WrappingImageLayer<kKind>::Draw() {
     DrawGraphicPart(sx, 0, 0, h - sy, w - sx, sy, whole, transparent, 0);
     return;
   }
-  // Stretched parts start on whole pixels: half a pixel or more counts as one.
-  if (offsetX % 8 >= 4) offsetX = (offsetX / 8 + 1) * 8;
-  if (offsetY % 8 >= 4) offsetY = (offsetY / 8 + 1) * 8;
+  // An offset of half a pixel or more but below one counts as one pixel when
+  // stretched; larger offsets keep their fraction.
+  if (offsetX >= 4 && offsetX <= 7) offsetX = 8;
+  if (offsetY >= 4 && offsetY <= 7) offsetY = 8;
   const int32_t sx = offsetX / 8;
   const int32_t sy = offsetY / 8;
   const int64_t cx = map.zoom.centreX;

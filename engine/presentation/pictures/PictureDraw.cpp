@@ -55,7 +55,11 @@ void Picture::Draw() {
   const bool fading = erasing && !erased;
   const bool settled = !fading && l == -1;
   const bool moving = !fading && !settled;
-  const double f = moving ? static_cast<double>(l) / static_cast<double>(t) : 0.0;
+  // Between the target and the start, the product taken before the division
+  // so that a whole result stays whole.
+  const auto along = [moving, l, t](double target, double start) {
+    return moving ? target + (start - target) * static_cast<double>(l) / static_cast<double>(t) : target;
+  };
   const int64_t s = DisplayScale();
   const int64_t u = TileUnit;
 
@@ -79,8 +83,8 @@ void Picture::Draw() {
     const double cyTarget = y - picture::AnchorY(anchor, h * z / 100.0) + h * z / 200.0;
     const double cxStart = xFrom - picture::AnchorX(anchorFrom, wFrom * zFrom / 100.0) + wFrom * zFrom / 200.0;
     const double cyStart = yFrom - picture::AnchorY(anchorFrom, hFrom * zFrom / 100.0) + hFrom * zFrom / 200.0;
-    at.centreX = Trunc(cxTarget + (cxStart - cxTarget) * f);
-    at.centreY = Trunc(cyTarget + (cyStart - cyTarget) * f);
+    at.centreX = Trunc(along(cxTarget, cxStart));
+    at.centreY = Trunc(along(cyTarget, cyStart));
     at.angle = moving ? Between(angle, angleFrom, framesLeft, framesTotal) : angle;
     const int64_t vz = MulDiv(v, z, 100);
     at.zoom = moving ? vz + MulDiv(MulDiv(v, zFrom, 100) - vz, l, t) : vz;
@@ -89,8 +93,8 @@ void Picture::Draw() {
     const double yt = y - picture::AnchorY(anchor, h * zoomY / 100.0);
     const double xs = xFrom - picture::AnchorX(anchorFrom, wFrom * zoomXFrom / 100.0);
     const double ys = yFrom - picture::AnchorY(anchorFrom, hFrom * zoomYFrom / 100.0);
-    const double left = xt + (xs - xt) * f;
-    const double top = yt + (ys - yt) * f;
+    const double left = along(xt, xs);
+    const double top = along(yt, ys);
     at.left = Trunc(left);
     at.top = Trunc(top);
     at.right = Trunc(left + w * zx / 100.0 + 0.5);

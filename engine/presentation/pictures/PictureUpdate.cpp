@@ -87,12 +87,13 @@ void Picture::Run(const QueuedPictureOperation& op) {
 
 void Picture::Update() {
   const int32_t step = PresentationFrameStep();
-  // An entry queued with delay d runs in the update d frames after the
-  // command (at frame step 1).
+  // An entry is either counted down or run in one update, never both: an
+  // entry queued with delay d runs in the update d frames after the command
+  // (at frame step 1), and delay 1 still waits one frame.
   for (size_t i = 0; i < queue.size();) {
     int32_t& delay = queue[i].arguments[0];
-    if (delay > 0) delay = std::max(delay, INT32_MIN + step) - step;
     if (delay > 0) {
+      delay = std::max(delay, INT32_MIN + step) - step;
       ++i;
       continue;
     }

@@ -39,8 +39,9 @@ int32_t TextResources::GetFont(int32_t face, int32_t pixelSize, int32_t thicknes
   if (font == -1) {
     ShowErrorScreen(FaceName(faceNames, face) + "のフォントがありせんでした", "", "");
     if (faceNames.size() < 4) faceNames.resize(4, kFallbackFaceName);
+    // Only the name is changed for good: later sizes keep the face's own
+    // character set.
     faceNames[static_cast<size_t>(face)] = kFallbackFaceName;
-    charsets[static_cast<size_t>(face)] = -1;
     font = CreateFontToHandle(kFallbackFaceName, pixelSize, thickness, type, -1, -1, 0, -1, -1);
     ++createdCount;
   }

@@ -103,6 +103,39 @@ HostDesktop HostDesktopMetrics() {
   return desktop;
 }
 
+void HostClientSizeInside(const HostRect& area, const HostRect& borders, int* width, int* height) {
+  const int w = area.right - area.left - borders.left - borders.right;
+  const int h = area.bottom - area.top - borders.top - borders.bottom;
+  *width = w < 0 ? 0 : w;
+  *height = h < 0 ? 0 : h;
+}
+
+void HostWorkAreaClientSize(int* width, int* height) {
+  const bool started = gVideoStarted;
+  if (!started) {
+    // A look before the window system is in use: start it for the question.
+    SetHintsBeforeVideo();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      *width = 0;
+      *height = 0;
+      return;
+    }
+  }
+  int display = gWindow ? SDL_GetWindowDisplayIndex(gWindow) : 0;
+  if (display < 0) display = 0;
+  SDL_Rect usable;
+  HostRect area;
+  if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
+    area = HostRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
+  } else {
+    const HostDesktop desktop = QueryDesktop();
+    area = HostRect{0, 0, desktop.width, desktop.height};
+  }
+  const Borders b = WindowBorders(HostWindowStyle::Windowed);
+  HostClientSizeInside(area, HostRect{b.left, b.top, b.right, b.bottom}, width, height);
+  if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 uint32_t HostWindowCreate(const char* titleCp932, HostWindowStyle style, const HostRect& frame) {
   if (gWindow || !HostVideoStart()) return 0;
   Uint32 flags = SDL_WINDOW_HIDDEN;

@@ -28,6 +28,15 @@ struct HostDesktop {
 };
 HostDesktop HostDesktopMetrics();
 
+// The client size of a window whose frame fills the usable part of its
+// display (the desktop less panels and docks), as a maximised window's
+// would be: the largest window that is seen whole. Borders count once the
+// window manager has told them.
+void HostWorkAreaClientSize(int* width, int* height);
+// The client size inside an area for borders of these thicknesses (left,
+// top, right, bottom); never below 0.
+void HostClientSizeInside(const HostRect& area, const HostRect& borders, int* width, int* height);
+
 // Windows made from now on can take a GL context (the drawing hardware's
 // stand-in asks for it); off again when video stops.
 void HostSetWindowsUseGl(bool on);

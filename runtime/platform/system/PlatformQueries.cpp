@@ -11,6 +11,15 @@ int IsWindowClosing() { return gPlatform.window.closePosted; }
 int HasWindowRegion() { return 0; }
 int IsMenuInUse() { return 0; }
 
+int GetWorkAreaClientSize(int* width, int* height) {
+  int w = 0;
+  int h = 0;
+  HostWorkAreaClientSize(&w, &h);
+  if (width) *width = w;
+  if (height) *height = h;
+  return 0;
+}
+
 int GetDesktopMetrics(int* width, int* height, int* depth) {
   int w = gPlatform.window.desktopWidth;
   int h = gPlatform.window.desktopHeight;

@@ -213,6 +213,38 @@ TEST_F(MapEventTest, TheDecideKeyReachesAcrossACounterAndRoundTheMapEdge) {
   EXPECT_TRUE(left.startRequested || Self(1, 0) > 0);
 }
 
+TEST_F(MapEventTest, APageOfTheEndCommandAloneStillStarts) {
+  // Talked to: it turns to the hero, and back as its list ends at once.
+  MapEventState& talked = AddPagedEvent(1, 2, 5, {Page(0)});
+  ASSERT_EQ(talked.Commands().size(), 1u);
+  talked.direction = 8;
+  HeroAt(2, 10, 6);
+  EXPECT_EQ(talked.startRequested, 0);
+  Input.buttonsPressed[kButtonDecide] = 1;
+  Frame();
+  Input.buttonsPressed[kButtonDecide] = 0;
+  EXPECT_EQ(talked.startRequested, 1);
+  EXPECT_EQ(talked.talkDirection, 0);
+  Frame();
+  EXPECT_EQ(talked.startRequested, 0) << "picked";
+  EXPECT_EQ(talked.talkDirection, 8) << "it turned to the hero";
+  EXPECT_EQ(talked.talking, 0) << "and its list ended";
+  EXPECT_EQ(talked.direction, 8);
+  EXPECT_FALSE(RootInterpreter.IsRunning());
+
+  // An autorun is requested as its page is set up and starts again each
+  // time it ends, up to the frame's budget.
+  const int32_t budget = EventInterpreter::frameBudget;
+  EventInterpreter::frameBudget = 50;
+  MapEventState& autorun = AddPagedEvent(2, 6, 6, {Page(1)});
+  EXPECT_EQ(autorun.startRequested, 1);
+  RootInterpreter.RunFrame();
+  EventInterpreter::frameBudget = budget;
+  ASSERT_FALSE(errorLines.empty());
+  EXPECT_EQ(errorLines[0].rfind("1フレームあたりの処理が500000個を越えました！", 0), 0u);
+  EXPECT_EQ(Event(2).startRequested, 1) << "an autorun keeps its request";
+}
+
 TEST_F(MapEventTest, NoTriggerFiresWhileAnEventRuns) {
   MapEventState& e = AddPagedEvent(1, 2, 5, {Page(0, CountInSelf(0))});
   RootInterpreter.StartOwnEvent(CommandListBuilder().Add({180, 100}).Build(), -1, -1);

@@ -65,15 +65,19 @@ TEST_F(SceneEventHooksTest, PagesCommandsAndStartRequests) {
   ASSERT_TRUE(map.firstStartRequest(id, trigger));
   EXPECT_EQ(id, 5);
 
-  // An event being erased, or whose page has only the end command, is not
-  // requested.
+  // An event being erased, or whose page's list is empty, is not requested;
+  // a page of the end command alone is.
   map.clearStartRequest(5);
   map.startErase(5, 10);
   EXPECT_EQ(CurrentMap.FindEvent(5)->eraseCounter, 10);
   map.requestStart(5);
-  CurrentMap.FindEvent(3)->mapEvent.pages[1].commands = {ListOf(1).back()};
+  CurrentMap.FindEvent(3)->mapEvent.pages[1].commands.clear();
   map.requestStart(3);
   EXPECT_FALSE(map.firstStartRequest(id, trigger));
+  CurrentMap.FindEvent(3)->mapEvent.pages[1].commands = {ListOf(1).back()};
+  map.requestStart(3);
+  ASSERT_TRUE(map.firstStartRequest(id, trigger));
+  EXPECT_EQ(id, 3);
 
   CurrentMap.pageRefresh = 1;
   map.refreshPagesIfRequested();

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -171,6 +172,15 @@ TEST_F(SaveTest, ALiveGameComesBackAsItWasSaved) {
   EXPECT_TRUE(errorScreens.empty());
 }
 
+TEST_F(SaveTest, OnlyTheSlotsRecordSaysItHoldsAGameNotTheGameLoadedFromIt) {
+  ASSERT_TRUE(SaveSlots.SaveGame(1, true, kSaveSlotPrefix));
+  ASSERT_TRUE(SaveSlots.LoadSaveSlot(1, true, false, kSaveSlotPrefix));
+  ASSERT_TRUE(ApplyPendingLoad());
+  EXPECT_EQ(Variables.GetVariable(9000024), 0);
+  EXPECT_EQ(SaveSlots.ReadSlotIntVariable(1, 9000024, kSaveSlotPrefix), 1);
+  EXPECT_EQ(SaveSlots.ReadSlotIntVariable(2, 9000024, kSaveSlotPrefix), 0) << "an empty slot";
+}
+
 TEST_F(SaveTest, UpTo199BytesAfterTheEndLoadAnd200AreDamage) {
   ASSERT_TRUE(SaveSlots.SaveGame(1, true, kSaveSlotPrefix));
   const std::string file = FileBytes("Save\\SaveData01.sav");
@@ -220,8 +230,12 @@ TEST_F(SaveTest, ADamagedOrCutFileLeavesTheLiveGameAsItWas) {
     EXPECT_FALSE(ApplyPendingLoad()) << b.size();
     EXPECT_EQ(LiveBytes(), live) << b.size();
   }
-  // A wrong checksum is reported as damage; the game goes on.
-  EXPECT_EQ(errorScreens.size(), 1u);
+  // A wrong checksum names the file and stops the load; the game goes on.
+  ASSERT_EQ(errorScreens.size(), 1u);
+  EXPECT_EQ(errorScreens[0],
+            (std::array<std::string, 3>{
+                "ファイル Save\\SaveData01.sav が改竄されたか、破損している可能性があります。\nロードを中止します。", "", ""}));
+  EXPECT_FALSE(SaveSlots.loaded["Save\\SaveData01.sav"]);
 }
 
 TEST_F(SaveTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {

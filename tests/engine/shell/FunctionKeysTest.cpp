@@ -40,7 +40,7 @@ class FunctionKeysTest : public ShellTest {
 
   static double FittedScale() {
     int width = 0, height = 0;
-    GetDesktopMetrics(&width, &height, nullptr);
+    GetWorkAreaClientSize(&width, &height);
     const double sx = width / 640.0, sy = height / 480.0;
     return (sy + 0.1 > sx ? sx : sy) - 0.04;
   }

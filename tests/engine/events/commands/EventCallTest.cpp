@@ -127,15 +127,18 @@ TEST_F(EventCallTest, MapEventPagesAndMissingTargets) {
 TEST_F(EventCallTest, ReserveCommonAndMapEvents) {
   FakeMapHooks map;
   map.Event(2).pages = {CommandListBuilder().Variable(2000000, 1, 0, 0, 0).Build()};
-  map.Event(3).pages = {CommandListBuilder().Build()};  // nothing to run
+  map.Event(3).pages = {CommandListBuilder().Build()};  // the end command alone
+  map.Event(6).pages = {EventCommandList{}};
   RunAs(4, {211, 600101, 0});
   EXPECT_EQ(SystemStateHub.reservedCommonEvent, 5);
   RunAs(4, {211, 2, 0});
   RunAs(4, {211, 3, 0});
   RunAs(4, {211, 2, 1});
+  RunAs(4, {211, 6, 0});
   RunAs(4, {211, -1, 0});
   EXPECT_TRUE(map.Event(2).startRequested);
-  EXPECT_FALSE(map.Event(3).startRequested);
+  EXPECT_TRUE(map.Event(3).startRequested);
+  EXPECT_FALSE(map.Event(6).startRequested) << "an empty list";
   EXPECT_EQ(V(0), 0) << "nothing ran at once";
 }
 

@@ -7,6 +7,7 @@
 #include "engine/data/database/Databases.h"
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/events/variables/VariableStore.h"
+#include "engine/services/EngineRandom.h"
 #include "engine/services/StartupSettings.h"
 #include "engine/sound/SoundEntries.h"
 #include "engine/sound/SoundManager.h"
@@ -125,6 +126,30 @@ TEST_F(SoundCommandTest, AFilePlaysFromItsSpareEntryAndTheSameFileIsOnlyAdjusted
   EXPECT_EQ(RootRunner.currentMusicEntry, 2);
   EXPECT_EQ(SoundEntryCounts.fileCount[0], 1);
   EXPECT_EQ(IsSoundPlaying(handle), 1);
+}
+
+TEST_F(SoundCommandTest, RandomNumberArgumentsDrawInTheOrderTheyAreRead) {
+  // The entry is read before the frames; a file's frames are read for the
+  // file and again for the play, after its loop start and volume.
+  constexpr uint32_t kState = 12345;
+  EngineRandom(kRandomSet, kState);
+  std::vector<uint32_t> draws;
+  for (int i = 0; i < 4; ++i) draws.push_back(EngineRandom(kRandomStep));
+
+  EngineRandom(kRandomSet, kState);
+  Run(CommandListBuilder().Add({140, Flags(0, 0, 1), 8000099, 8000001}));
+  EXPECT_EQ(RootRunner.currentMusicEntry, static_cast<int32_t>(draws[0] % 2));
+  EXPECT_EQ(GameSounds.fades[0].length, static_cast<int32_t>(draws[1] % 100) + 1);
+  EXPECT_EQ(EngineRandom(kRandomRead), draws[1]) << "two draws";
+
+  Run(CommandListBuilder().Add({140, Flags(0, 0, 0, 0xFFFF), 0, 0}));
+  EngineRandom(kRandomSet, kState);
+  Run(CommandListBuilder().Add({140, Flags(0, 0, 2), 8000099, 0, 0, 8000090, 100, 8000999}, {"song.wav"}));
+  EXPECT_EQ(RootRunner.currentMusicEntry, 2);
+  EXPECT_EQ(SystemDatabase.GetInt(1, 2, 3), static_cast<int32_t>(draws[1] % 1000)) << "loop start";
+  EXPECT_EQ(GameSounds.fades[0].target, static_cast<int32_t>(draws[2] % 91)) << "volume";
+  EXPECT_EQ(GameSounds.fades[0].length, static_cast<int32_t>(draws[3] % 100) + 1) << "the play's frames";
+  EXPECT_EQ(EngineRandom(kRandomRead), draws[3]) << "four draws";
 }
 
 TEST_F(SoundCommandTest, AnEmptyFileTextStopsTheKind) {

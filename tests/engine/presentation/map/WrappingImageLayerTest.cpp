@@ -106,18 +106,33 @@ TEST_F(WrappingImageLayerTest, ANameWithLinesSetsSpeedsAndDivisor) {
 TEST_F(WrappingImageLayerTest, HalfAPixelIsAWholeOneOnlyWhenScaled) {
   RootRunner.panorama[0] = 0;
   DrawPanorama();
-  panorama_.offsetX = 5 * 8 + 5;  // 5 and 5/8 pixels
+  panorama_.offsetX = 5;  // 5/8 of a pixel
   panorama_.offsetY = 0;
   DrawPanorama();
-  EXPECT_EQ(BackPixel(5, 1), 0xFF2020u);
-  EXPECT_NE(BackPixel(4, 1), 0xFF2020u);
-  EXPECT_EQ(panorama_.offsetX, 45);
+  EXPECT_EQ(BackPixel(0, 1), 0xFF2020u);
+  EXPECT_EQ(panorama_.offsetX, 5);
 
   CurrentMap.zoom.zoom = 200;  // centre (0, 0): the image doubles from the corner
   DrawPanorama();
-  EXPECT_EQ(panorama_.offsetX, 48);
-  EXPECT_EQ(BackPixel(12, 1), 0xFF2020u);
-  EXPECT_NE(BackPixel(11, 1), 0xFF2020u);
+  EXPECT_EQ(panorama_.offsetX, 8);
+  EXPECT_EQ(BackPixel(2, 1), 0xFF2020u);
+  EXPECT_NE(BackPixel(1, 1), 0xFF2020u);
+
+  // Only an offset below one pixel is raised; a fraction beyond whole pixels
+  // is left, and the corner lies where the whole pixels put it.
+  const int32_t offsets[][2] = {{4, 8}, {7, 8}, {3, 3}, {8, 8}, {45, 45}, {1399, 1399}, {3836, 3836}};
+  for (const auto& o : offsets) {
+    panorama_.offsetX = o[0];
+    panorama_.offsetY = o[0];
+    DrawPanorama();
+    EXPECT_EQ(panorama_.offsetX, o[1]) << o[0];
+    EXPECT_EQ(panorama_.offsetY, o[1]) << o[0];
+  }
+  panorama_.offsetX = 45;
+  panorama_.offsetY = 0;
+  DrawPanorama();
+  EXPECT_EQ(BackPixel(10, 1), 0xFF2020u);
+  EXPECT_NE(BackPixel(9, 1), 0xFF2020u);
 }
 
 TEST_F(WrappingImageLayerTest, OffsetsNeverGoBelowZero) {

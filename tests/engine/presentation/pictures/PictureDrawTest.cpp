@@ -78,6 +78,32 @@ TEST_F(PictureDrawTest, ACentredPictureZoomingFrom100To200GrowsAboutItsPosition)
   EXPECT_EQ(Find(1)->drawnRight - Find(1)->drawnLeft, 80);
 }
 
+TEST_F(PictureDrawTest, AMoveStepsByWholePixelsWhenTheDistanceDividesEvenly) {
+  // From x 90 to 0 over 10 frames the left edge moves 9 pixels a frame; a
+  // half-turned picture is placed by its centre, a text by its origin.
+  const std::string file = Solid("bar", 40, 20, 0xFFFFFF);
+  enum Kind { kPlain, kRotated, kText };
+  for (const Kind kind : {kPlain, kRotated, kText}) {
+    GamePictures.Clear(true);
+    PictureShowArguments a = At(90, 90);
+    if (kind == kRotated) a.angle = 1800;
+    if (kind == kText) {
+      GamePictures.ShowText(1, 1, "abc", a, 100, 0);
+    } else {
+      Show(1, file, a);
+    }
+    GamePictures.Move(1, 1, MoveTo(0, 0, 10), 100, 0);
+    for (int32_t l = 10; l >= 0; --l) {
+      const Picture& p = *Find(1);
+      ASSERT_EQ(p.framesLeft, l);
+      DrawAll();
+      EXPECT_EQ(p.drawnLeft, 9 * l) << "kind " << kind << ", frames left " << l;
+      EXPECT_EQ(p.drawnTop, 9 * l) << "kind " << kind << ", frames left " << l;
+      GamePictures.Update();
+    }
+  }
+}
+
 TEST_F(PictureDrawTest, TheRotatedPathAndItsRectangle) {
   const std::string file = Solid("bar", 40, 20, 0xFFFFFF);
   // A turn that ended at a full circle is still drawn turned: the turned

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/engine/presentation/pictures/PictureFixture.h"
 
 namespace {
@@ -86,22 +88,36 @@ TEST_F(PictureTest, ASecondShowDuringATransitionStartsFromTheValuesReached) {
 }
 
 TEST_F(PictureTest, DelayedOperationsRunTheirDelayInFramesLaterAtEveryFrameStep) {
+  // The command comes from an event, which runs before the picture update of
+  // its frame: the update of that same frame is the first to count.
   struct Case {
     int32_t step;
-    int32_t updatesBeforeRun;
+    bool move;
+    int32_t delay;
+    int32_t framesWithoutIt;  // the command's frame included
   };
-  for (const Case c : {Case{1, 2}, Case{2, 1}, Case{3, 0}}) {
+  for (const Case c : {Case{1, false, 3, 3}, Case{2, true, 4, 2}, Case{1, true, 1, 1}, Case{3, false, 3, 1},
+                       Case{1, false, 0, 0}}) {
     GamePictures.Clear(true);
     SetFrameStep(c.step);
     Show(1, 1, At(0, 0));
-    PictureShowArguments delayed = At(99, 0);
-    delayed.delay = 3;
-    Show(1, 1, delayed);
-    EXPECT_EQ(Property(1, 0), 0);
-    Updates(c.updatesBeforeRun);
-    EXPECT_EQ(Property(1, 0), 0) << "step " << c.step;
+    if (c.move) {
+      PictureMoveArguments delayed = MoveTo(99, 0);
+      delayed.delay = c.delay;
+      GamePictures.Move(1, 1, delayed, 100, 0);
+    } else {
+      PictureShowArguments delayed = At(99, 0);
+      delayed.delay = c.delay;
+      Show(1, 1, delayed);
+    }
+    const std::string label = "step " + std::to_string(c.step) + " delay " + std::to_string(c.delay);
+    EXPECT_EQ(Property(1, 0), c.delay > 0 ? 0 : 99) << label;
+    for (int32_t frame = 0; frame < c.framesWithoutIt; ++frame) {
+      GamePictures.Update();
+      EXPECT_EQ(Property(1, 0), 0) << label << ", frame " << frame;
+    }
     GamePictures.Update();
-    EXPECT_EQ(Property(1, 0), 99) << "step " << c.step;
+    EXPECT_EQ(Property(1, 0), 99) << label;
   }
 }
 
@@ -130,6 +146,8 @@ TEST_F(PictureTest, AShowOnAPictureThatIsNotThereYetCanWaitInTheQueue) {
   ASSERT_NE(Find(4), nullptr);
   EXPECT_TRUE(Find(4)->hidden);
   Updates(2);
+  EXPECT_TRUE(Find(4)->hidden);
+  GamePictures.Update();
   EXPECT_FALSE(Find(4)->hidden);
   EXPECT_EQ(Property(4, 0), 12);
 }
@@ -297,7 +315,7 @@ TEST_F(PictureTest, AnErasedPictureWithAQueuedShowStaysUntilTheShowBringsItBack)
   Updates(3);
   ASSERT_NE(Find(1), nullptr);
   EXPECT_TRUE(Find(1)->erased && Find(1)->hidden);
-  Updates(2);
+  Updates(3);
   EXPECT_FALSE(Find(1)->hidden);
   EXPECT_FALSE(Find(1)->erasing);
   EXPECT_EQ(Property(1, 0), 8);

@@ -66,8 +66,15 @@ TEST_F(TextResourcesTest, AMissingFaceIsReportedOnceAndFallsBackForGood) {
   char face[256];
   GetFontInfo(face, nullptr, nullptr, font);
   EXPECT_STREQ(face, kFallbackFaceName);
+  ASSERT_FALSE(glyphs.Opens().empty());
+  EXPECT_EQ(glyphs.Opens().back().charset, 1) << "the retry takes the default character set";
   EXPECT_NE(r.GetFont(2, 30, 5, 0), -1);
   EXPECT_EQ(errorScreens().size(), 1u);
+  // The next size is made under the new name with the face's own set.
+  EXPECT_EQ(glyphs.OpenNames().back(), kFallbackFaceName);
+  EXPECT_EQ(glyphs.Opens().back().charset, 0);
+  EXPECT_EQ(glyphs.Opens().back().height, 30);
+  EXPECT_EQ(r.charsets[2], 0);
 }
 
 TEST_F(TextResourcesTest, AFallbackThatFailsTooStaysFailed) {

@@ -37,6 +37,26 @@ TEST_F(HostWindowTest, ClientRectangleFollowsTheFrame) {
   EXPECT_FALSE(HostWindowClientRect(&client));
 }
 
+TEST_F(HostWindowTest, TheWorkAreaLeavesOutPanelsAndTheWindowsBorders) {
+  // A 1920 x 1080 desktop with a 32-pixel panel on top, a window with a
+  // 37-pixel title bar and 2-pixel sides.
+  int width = -1, height = -1;
+  HostClientSizeInside(HostRect{0, 32, 1920, 1080}, HostRect{2, 37, 2, 2}, &width, &height);
+  EXPECT_EQ(width, 1916);
+  EXPECT_EQ(height, 1009);
+  HostClientSizeInside(HostRect{0, 0, 10, 10}, HostRect{8, 8, 8, 8}, &width, &height);
+  EXPECT_EQ(width, 0);
+  EXPECT_EQ(height, 0);
+
+  // Here the display has no panel and the window no borders.
+  ASSERT_NE(HostWindowCreate("t", HostWindowStyle::Windowed, HostRect{0, 0, 640, 480}), 0u);
+  SDL_Rect usable;
+  ASSERT_EQ(SDL_GetDisplayUsableBounds(0, &usable), 0);
+  HostWorkAreaClientSize(&width, &height);
+  EXPECT_EQ(width, usable.w);
+  EXPECT_EQ(height, usable.h);
+}
+
 TEST_F(HostWindowTest, FullScreenShowsTheGameScreenScaledToTheDesktop) {
   ASSERT_NE(HostWindowCreate("t", HostWindowStyle::Windowed, HostRect{0, 0, 640, 480}), 0u);
   HostDiscardMessages();
