@@ -1,5 +1,6 @@
 #include "runtime/host/speech/JapaneseVoice.h"
 
+#include <dlfcn.h>
 #include <espeak-ng/speak_lib.h>
 
 #include <algorithm>
@@ -8,6 +9,15 @@ namespace {
 
 // The largest number of samples a WAVE image of 2^31 bytes holds.
 constexpr size_t kMaxSamples = (INT32_MAX - 44) / 2;
+
+// Keeps espeak-ng loaded for the rest of the run, whatever unloads this
+// library: memory that espeak-ng and the libraries it brings keep from their
+// own loading would be lost at every unload.
+void KeepEspeakLoaded() {
+  Dl_info info;
+  if (dladdr(reinterpret_cast<void*>(&espeak_Initialize), &info) == 0 || !info.dli_fname) return;
+  dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
 
 // espeak-ng is started on the first text spoken (loading the library costs
 // nothing until then) and ended when the library is unloaded.
@@ -21,6 +31,7 @@ class Voice {
   int Start() {
     if (!started_) {
       started_ = true;
+      KeepEspeakLoaded();
       // Synchronous: the samples come to the callback, nothing is played.
       const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 0, nullptr, espeakINITIALIZE_DONT_EXIT);
       if (rate > 0 && espeak_SetVoiceByName("ja") == EE_OK) {

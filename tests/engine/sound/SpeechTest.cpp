@@ -211,6 +211,15 @@ TEST_F(SpeechLibraryTest, NoFileInTheProgramsFolderLoadsNothingAndSaysNothing) {
   EXPECT_FALSE(LoadSpeechDll());
 }
 
+TEST_F(SpeechLibraryTest, AFileThatIsNoLibraryHereFailsToLoadWithoutAMessage) {
+  programFolder_.Write("AquesTalk.dll", std::string("MZ\x90\0", 4) + std::string(200, '\0'));
+  SetExecutableFolder(programFolder_.Path().c_str());
+  EXPECT_TRUE(SpeechDllExists());
+  EXPECT_FALSE(LoadSpeechDll());
+  EXPECT_FALSE(SpeechAvailable());
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(SpeechLibraryTest, ALibraryWithoutItsSynthesisEntryPointIsReportedAndStaysLoaded) {
   SetExecutableFolder(MOVAN_SPEECH_WITHOUT_SYNTHESIS_FOLDER);
   EXPECT_TRUE(SpeechDllExists());
