@@ -57,12 +57,14 @@ class Voice {
 
 Voice gVoice;
 
-}  // namespace
-
+// Words a minute: 100 is the voice's normal rate, others in proportion, held
+// to the rates the voice can speak at.
 int VoiceRateForSpeed(int32_t speed) {
   const int64_t rate = int64_t{speed} * espeakRATE_NORMAL / 100;
   return static_cast<int>(std::clamp<int64_t>(rate, espeakRATE_MINIMUM, espeakRATE_MAXIMUM));
 }
+
+}  // namespace
 
 bool SpeakJapanese(const std::string& utf8, int32_t speed, SpokenText* spoken) {
   const int sampleRate = gVoice.Start();

@@ -1,6 +1,7 @@
 #pragma once
-// Japanese speech from espeak-ng, rendered into memory: no sound device is
-// ever opened.
+// Japanese speech from espeak-ng, rendered into memory: nothing is ever
+// played (espeak-ng only looks for a sound server as it starts, and works
+// without one).
 
 #include <cstdint>
 #include <string>
@@ -11,10 +12,7 @@ struct SpokenText {
   int sampleRate = 0;
 };
 
-// The voice's rate in words a minute for a speed: 100 is the voice's normal
-// rate, others in proportion, held to the rates the voice can speak at.
-int VoiceRateForSpeed(int32_t speed);
-
-// Speaks UTF-8 text with the Japanese voice at the speed. False when the
-// voice cannot be had or nothing was made.
+// Speaks UTF-8 text with the Japanese voice at the speed: 100 is the
+// voice's normal rate, others in proportion, held to the rates the voice can
+// speak at. False when the voice cannot be had or nothing was made.
 bool SpeakJapanese(const std::string& utf8, int32_t speed, SpokenText* spoken);
