@@ -215,6 +215,14 @@ int FileReadLine(char* buffer, size_t size, FileHandle handle);
 // Changes back to the folder that was current when the layer started (the
 // game folder). 0, or -1.
 int ReturnToStartFolder();
+// The current folder as a game path into size bytes (NUL included). 0, or
+// -1 when it does not fit.
+int GetCurrentFolder(char* buffer, size_t size);
+// 0, or -1 when the path names no folder.
+int SetCurrentFolder(const char* path);
+// 1 when the path names a file on disk that opens for reading (archives are
+// not looked at), else 0.
+int IsPlainFileReadable(const char* path);
 
 // Files that game content names, below the game folder (the current
 // folder). A path is refused when it is absolute, names a drive, holds a
@@ -460,6 +468,22 @@ int GetMaskDrawingFlag();
 int ChangeScreenMode(int width, int height, int depth, int force, int refreshRate);
 // Calls f(graphic) for every live graphic.
 int ForEachGraphicHandle(void (*f)(int graphic));
+
+// ---- The program's folder and outside libraries ----
+
+// The folder of the running program as a game path ending in '\', into size
+// bytes (NUL included). 0, or -1 when it cannot be told or does not fit.
+int GetExecutableFolder(char* buffer, size_t size);
+// Test seam: the folder the program is taken to lie in (a game path); null
+// gives back its own.
+void SetExecutableFolder(const char* path);
+// Loads a shared library (a game path; a bare file name is looked for in the
+// current folder). Its handle, or 0 when it cannot be loaded.
+uintptr_t LoadSharedLibrary(const char* path);
+// The library's entry point of that name, or null.
+void* FindLibraryEntry(uintptr_t library, const char* name);
+// 0, or -1 for a handle that is not loaded.
+int FreeSharedLibrary(uintptr_t library);
 
 // ---- Message boxes and ending the program ----
 

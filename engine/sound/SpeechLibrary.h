@@ -1,8 +1,9 @@
 #pragma once
-// The outside speech synthesis library. No such library exists on this
-// platform, so by default its file is absent: nothing loads, no message
-// shows, and the speech command reports that it cannot speak. Tests put a
-// library in its place through the seam below.
+// The outside speech synthesis library, looked for in the program's own
+// folder (the build puts the project's own speech library there). Without
+// its file nothing loads, no message shows, and the speech command reports
+// that it cannot speak. Tests may put a library of their own in its place
+// through the seam below.
 
 #include <cstdint>
 
@@ -14,14 +15,16 @@ struct SpeechLibraryEntries {
   void (*freeWave)(const unsigned char* wave);
 };
 
-// Test seam: a library file with these entry points (a null one is not
-// exported) lies in the executable's folder; null: no file.
+// Test seam: a library with these entry points (a null one is not exported)
+// stands in the program's folder instead of whatever file lies there; null:
+// the folder decides again.
 void SetSpeechLibraryFile(const SpeechLibraryEntries* library);
 
-// Whether the library's file is there.
+// Whether the library's file is in the program's folder.
 bool SpeechDllExists();
-// Loads the library; true when loaded now or already. A library without
-// its synthesis entry point shows a message box and stays unusable.
+// Loads the library from the program's folder; true when loaded now or
+// already. A library without its synthesis entry point shows a message box,
+// stays loaded and leaves speech unavailable.
 bool LoadSpeechDll();
 // Always true.
 bool UnloadSpeechDll();

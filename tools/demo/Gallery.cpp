@@ -180,8 +180,9 @@ EventCommandList ShowCommands() {
   b.Add({kWait, 40});
   b.Add({kMapDrawingOn});
   b.Add({kWait, 10});
-  // No speech library: the command shows its error and the show goes on.
-  b.Add({kSpeechCommand, 0, 100, 100, 0}, {"ようこそ画廊へ"});
+  // The curator's welcome, spoken at the voice's normal speed (in kana,
+  // which the speech library's voice reads).
+  b.Add({kSpeechCommand, 100, 100, 100, 0}, {"ようこそ、がろうへ。"});
   b.Add({kWait, 40});
   // A message that closes by itself, right of the row labels: its first
   // line is drawn over the row over the characters, its last under the top

@@ -2,9 +2,9 @@
 // The gallery south of the town. The curator in front of the entrance,
 // spoken to, runs a show of the pictures: every kind of picture on each of
 // the four picture layers, among visitors, their effects, the screen's tone
-// and flash, a transition, the map drawing held still and let go, the speech
-// command (no speech library here: its error shows) and a message under the
-// top row. At its end the pictures fade.
+// and flash, a transition, the map drawing held still and let go, a spoken
+// welcome (the speech command) and a message under the top row. At its end
+// the pictures fade.
 // A window in the floor looks down on a night sky (the map's panorama).
 
 #include <cstdint>

@@ -1,7 +1,7 @@
 // The demo's gallery played headless from its entrance: every kind of
 // picture on each of the four layers, the screen's tone, flash and
-// transition, the map held still, the speech command's error, the message,
-// and the golden frames of the show.
+// transition, the map held still, the curator's spoken welcome, the
+// message, and the golden frames of the show.
 
 #include <gtest/gtest.h>
 
@@ -18,6 +18,8 @@
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/map/MapScene.h"
 #include "engine/presentation/pictures/PictureList.h"
+#include "engine/sound/SoundManager.h"
+#include "runtime/Movan.h"
 #include "tests/support/GoldenFrame.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
@@ -133,9 +135,26 @@ TEST(DemoGalleryTest, ItsTableHoldsEveryPictureKindOnEveryLayer) {
   EXPECT_EQ(seen.waiting, 4) << "a delayed picture a row";
 }
 
+// The player in the folder of movan-player, where the project's speech
+// library lies.
+struct BesideTheSpeechLibrary {
+  BesideTheSpeechLibrary() { SetExecutableFolder(MOVAN_PLAYER_FOLDER); }
+  ~BesideTheSpeechLibrary() { SetExecutableFolder(nullptr); }
+};
+
+// The spare sound-effect entry that holds a spoken text's sound, or -1.
+int32_t SpokenEntry() {
+  for (size_t entry = 0; entry < GameSounds.speechMarks.size(); ++entry) {
+    const int32_t e = static_cast<int32_t>(entry);
+    if (GameSounds.speechMarks[entry] == 1 && GameSounds.HandleOf(2, e) > 0) return e;
+  }
+  return -1;
+}
+
 TEST(DemoGalleryTest, TheShowGoesThroughEveryPictureKindAndScreenEffectAndEnds) {
   TestDirectory dir;
   WriteGameFolder(dir.Path(), DemoInTheGallery());
+  const BesideTheSpeechLibrary speech;
   PlayHarness play(dir.Path());
   StartTheShow(play);
   // Frames of the show's parts: all pictures shown (the delayed ones too),
@@ -145,7 +164,9 @@ TEST(DemoGalleryTest, TheShowGoesThroughEveryPictureKindAndScreenEffectAndEnds) 
                 kTransition = kStart + 222, kHeld = kStart + 270, kMessage = kStart + 400, kEnd = kStart + 470 + demo::kReadingPauseFrames;
   std::map<int64_t, Seen> seen;
   std::vector<std::string> goldenFailures;
+  int32_t spokenEntry = -1;
   play.onFrame = [&](int64_t frame) {
+    if (spokenEntry < 0) spokenEntry = SpokenEntry();
     for (const int64_t at : {kStart - 2, kShown, kEffects, kToned, kFlash, kTransition, kHeld, kMessage, kEnd}) {
       if (frame != at) continue;
       seen[at] = Look();
@@ -175,9 +196,9 @@ TEST(DemoGalleryTest, TheShowGoesThroughEveryPictureKindAndScreenEffectAndEnds) 
   EXPECT_GT(seen[kFlash].flashCounter, 0);
   EXPECT_TRUE(seen[kTransition].transitionActive);
   EXPECT_EQ(seen[kHeld].mapDrawing, 0);
-  // The speech command's error, once, and the show goes on to its end.
-  ASSERT_EQ(play.errorScreens.size(), 1u);
-  EXPECT_EQ(play.errorScreens[0][0], "【エラー】 合成音声再生コマンドが実行されましたが、");
+  // The curator's welcome was spoken, and the show goes on to its end.
+  EXPECT_TRUE(play.errorScreens.empty());
+  EXPECT_GE(spokenEntry, 0) << "a spoken sound effect";
   EXPECT_TRUE(seen[kMessage].windowOpen);
   EXPECT_EQ(seen[kMessage].numbers, shown) << "the message closes by itself before the pictures fade";
   EXPECT_FALSE(seen[kEnd].windowOpen);

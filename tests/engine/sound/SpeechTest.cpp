@@ -1,7 +1,11 @@
-// Speech through a stand-in library that turns text into a WAV image: the
-// spare sound-effect entries it takes, shared with sound-effect files, and
-// the library's presence.
+// Speech through a library that turns text into a WAV image, a test's own
+// and the project's speech library beside the program: the spare
+// sound-effect entries it takes, shared with sound-effect files, and how the
+// library is found in the program's folder and loaded.
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -120,34 +124,139 @@ TEST_F(SpeechTest, NothingSynthesizedChangesNothing) {
   EXPECT_EQ(GameSounds.HandleOf(2, 2), 0);
 }
 
-TEST(SpeechLibraryTest, PresenceLoadingAndAMissingEntryPoint) {
-  std::vector<std::string> boxes;
-  static std::vector<std::string>* seen;
-  seen = &boxes;
-  SetMessageBoxHook([](const char* text, const char* title) { seen->insert(seen->end(), {text, title}); });
-  SetSpeechLibraryFile(nullptr);
+// The project's speech library, loaded from the program's folder.
+class SpeechStandInTest : public SoundTest {
+ protected:
+  void SetUp() override {
+    SoundTest::SetUp();
+    SetExecutableFolder(MOVAN_SPEECH_FOLDER);
+    ASSERT_TRUE(SpeechDllExists());
+    ASSERT_TRUE(LoadSpeechDll());
+    ASSERT_TRUE(SpeechAvailable());
+    UseSounds({}, {}, {{"a.wav"}, {"b.wav"}});
+  }
+  void TearDown() override {
+    UnloadSpeechDll();
+    SetExecutableFolder(nullptr);
+    SoundTest::TearDown();
+  }
+};
+
+TEST_F(SpeechStandInTest, ItsSpeechBecomesASoundEffectFreedOnceItHasPlayed) {
+  const int32_t entry = GameSounds.SynthesizeSpeech("こんにちは", 100, 80, 50);
+  ASSERT_EQ(entry, 2);
+  EXPECT_EQ(SystemDatabase.GetString(3, 2, 0), "合成音声");
+  EXPECT_EQ(SystemDatabase.GetInt(3, 2, 1), 80);
+  EXPECT_EQ(SystemDatabase.GetInt(3, 2, 2), 50);
+  EXPECT_EQ(SystemDatabase.GetInt(3, 2, 3), 1);
+  EXPECT_EQ(GameSounds.speechMarks, (std::vector<int32_t>{0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  EXPECT_EQ(SoundEntryCounts.fileCount[2], 1);
+  const int handle = GameSounds.HandleOf(2, entry);
+  ASSERT_GT(handle, 0);
+  const int length = GetSoundLengthMs(handle);
+  EXPECT_GT(length, 300);
+  EXPECT_LT(length, 3000);
+  GameSounds.Play(2, entry, 0, 0);
+  GameSounds.Update();
+  EXPECT_EQ(IsSoundPlaying(handle), 1);
+  // At tempo 50 it plays for twice its length.
+  ManualClockSound::Mix(static_cast<uint32_t>(length));
+  GameSounds.Update();
+  EXPECT_EQ(IsSoundPlaying(handle), 1);
+  ManualClockSound::Mix(static_cast<uint32_t>(length) + 100);
+  GameSounds.Update();
+  EXPECT_EQ(IsSoundPlaying(handle), -1) << "freed once it has played";
+}
+
+TEST_F(SpeechStandInTest, ElevenTextsGoRoundTheTenSpareEntries) {
+  std::vector<int> handles;
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_EQ(GameSounds.SynthesizeSpeech("あ", 200, 100, 100), 2 + i);
+    handles.push_back(GameSounds.HandleOf(2, 2 + i));
+    EXPECT_GT(handles.back(), 0);
+  }
+  EXPECT_EQ(SoundEntryCounts.fileCount[2], 0);
+  EXPECT_EQ(GameSounds.SynthesizeSpeech("い", 200, 100, 100), 2);
+  EXPECT_EQ(IsSoundPlaying(handles[0]), -1) << "the first sound was released";
+  EXPECT_EQ(IsSoundPlaying(handles[1]), 0);
+  EXPECT_GT(GameSounds.HandleOf(2, 2), 0);
+  EXPECT_EQ(SoundEntryCounts.fileCount[2], 1);
+}
+
+// Finding and loading the library, from the program's folder only; the
+// current folder (the game folder) is left as it was.
+class SpeechLibraryTest : public SoundTest {
+ protected:
+  void TearDown() override {
+    EXPECT_EQ(std::filesystem::current_path(), dir_.Path()) << "the current folder is restored";
+    UnloadSpeechDll();
+    SetSpeechLibraryFile(nullptr);
+    SetExecutableFolder(nullptr);
+    SoundTest::TearDown();
+  }
+  TestDirectory programFolder_;
+};
+
+TEST_F(SpeechLibraryTest, NoFileInTheProgramsFolderLoadsNothingAndSaysNothing) {
+  // The game folder's own file of that name is never taken.
+  std::filesystem::copy_file(MOVAN_SPEECH_FOLDER "/AquesTalk.dll", dir_.File("AquesTalk.dll"));
+  SetExecutableFolder(programFolder_.Path().c_str());
   EXPECT_FALSE(SpeechDllExists());
   EXPECT_FALSE(LoadSpeechDll());
   EXPECT_FALSE(SpeechAvailable());
-  EXPECT_TRUE(boxes.empty()) << "no library, no message";
+  EXPECT_TRUE(boxes.empty());
+  // Nor a program's folder that is gone.
+  SetExecutableFolder(programFolder_.File("gone").c_str());
+  EXPECT_FALSE(SpeechDllExists());
+  EXPECT_FALSE(LoadSpeechDll());
+}
 
-  const SpeechLibraryEntries withoutSynthesis{nullptr, FreeWave};
-  SetSpeechLibraryFile(&withoutSynthesis);
+TEST_F(SpeechLibraryTest, AFileThatIsNoLibraryHereFailsToLoadWithoutAMessage) {
+  programFolder_.Write("AquesTalk.dll", std::string("MZ\x90\0", 4) + std::string(200, '\0'));
+  SetExecutableFolder(programFolder_.Path().c_str());
+  EXPECT_TRUE(SpeechDllExists());
+  EXPECT_FALSE(LoadSpeechDll());
+  EXPECT_FALSE(SpeechAvailable());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SpeechLibraryTest, ALibraryWithoutItsSynthesisEntryPointIsReportedAndStaysLoaded) {
+  SetExecutableFolder(MOVAN_SPEECH_WITHOUT_SYNTHESIS_FOLDER);
+  EXPECT_TRUE(SpeechDllExists());
   EXPECT_FALSE(LoadSpeechDll());
   EXPECT_FALSE(SpeechAvailable());
   EXPECT_EQ(boxes, (std::vector<std::string>{"AquesTalk.dllは存在しましたが、関数が読み込めませんでした。", "DLL読み込みエラー"}));
-  EXPECT_TRUE(UnloadSpeechDll());
-
-  SetSpeechLibraryFile(&kLibrary);
-  EXPECT_TRUE(LoadSpeechDll());
   EXPECT_TRUE(LoadSpeechDll()) << "already loaded";
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(UnloadSpeechDll());
+  EXPECT_FALSE(SpeechAvailable());
+}
+
+TEST_F(SpeechLibraryTest, TheProjectsLibraryLoadsAndUnloads) {
+  SetExecutableFolder(MOVAN_SPEECH_FOLDER);
+  EXPECT_TRUE(SpeechDllExists());
+  EXPECT_TRUE(LoadSpeechDll());
   EXPECT_TRUE(SpeechAvailable());
   EXPECT_TRUE(UnloadSpeechDll());
   EXPECT_FALSE(SpeechAvailable());
   int32_t size = 0;
-  EXPECT_EQ(SpeechSynthesize("t", 1, &size), nullptr);
-  SetSpeechLibraryFile(nullptr);
-  SetMessageBoxHook(nullptr);
+  EXPECT_EQ(SpeechSynthesize("t", 100, &size), nullptr);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SpeechLibraryTest, ATestsLibraryStandsInTheProgramsFolder) {
+  SetExecutableFolder(programFolder_.Path().c_str());
+  SetSpeechLibraryFile(&kLibrary);
+  EXPECT_TRUE(SpeechDllExists());
+  EXPECT_TRUE(LoadSpeechDll());
+  EXPECT_TRUE(SpeechAvailable());
+  EXPECT_TRUE(UnloadSpeechDll());
+  EXPECT_FALSE(SpeechAvailable());
+
+  const SpeechLibraryEntries withoutSynthesis{nullptr, FreeWave};
+  SetSpeechLibraryFile(&withoutSynthesis);
+  EXPECT_FALSE(LoadSpeechDll());
+  EXPECT_EQ(boxes.size(), 2u);
 }
 
 }  // namespace

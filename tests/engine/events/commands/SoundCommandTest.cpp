@@ -50,6 +50,7 @@ class SoundCommandTest : public InterpreterTest {
     SoundEntryCounts = SoundEntries();
     SetSpeechLibraryFile(nullptr);
     UnloadSpeechDll();
+    SetExecutableFolder(nullptr);
     InterpreterTest::TearDown();
   }
   void Run(CommandListBuilder list) { RunPlain(list.Variable(2000000, 1, 0, 0, 0).Build()); }
@@ -160,6 +161,10 @@ TEST_F(SoundCommandTest, AnEmptyFileTextStopsTheKind) {
 }
 
 TEST_F(SoundCommandTest, SpeechWithoutTheLibraryShowsTheErrorEachTimeAndGoesOn) {
+  // Nothing in the program's folder to load.
+  const TestDirectory programFolder;
+  SetExecutableFolder(programFolder.Path().c_str());
+  EXPECT_FALSE(LoadSpeechDll());
   for (int round = 0; round < 2; ++round) {
     Run(CommandListBuilder().Add({141, 100, 100, 100, 0}, {"こんにちは"}));
     const std::vector<ErrorScreenLines> errors = TakeErrors();

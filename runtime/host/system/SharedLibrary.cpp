@@ -1,0 +1,20 @@
+#include "runtime/host/system/SharedLibrary.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <string>
+
+uintptr_t HostLoadLibrary(const char* hostPath) {
+  if (!hostPath || !*hostPath) return 0;
+  // dlopen searches the system's folders for a name without a '/'.
+  const std::string path = std::strchr(hostPath, '/') ? hostPath : std::string("./") + hostPath;
+  return reinterpret_cast<uintptr_t>(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
+}
+
+void* HostFindLibraryEntry(uintptr_t library, const char* name) {
+  if (!library || !name) return nullptr;
+  return dlsym(reinterpret_cast<void*>(library), name);
+}
+
+bool HostFreeLibrary(uintptr_t library) { return library && dlclose(reinterpret_cast<void*>(library)) == 0; }

@@ -1,0 +1,34 @@
+// The folder of the running program, where the outside libraries lie.
+
+#include <cstring>
+#include <string>
+
+#include "runtime/Movan.h"
+#include "runtime/host/files/GamePath.h"
+#include "runtime/host/system/ExecutablePath.h"
+
+namespace {
+
+// Set by tests; empty: the program's own folder.
+std::string gTakenFolder;
+
+}  // namespace
+
+int GetExecutableFolder(char* buffer, size_t size) {
+  std::string folder = gTakenFolder;
+  if (folder.empty()) {
+    const std::string host = HostExecutableFolder();
+    if (host.empty()) return -1;
+    folder = GamePathFromHostPath(host);
+    // '/' is never the second byte of a Shift-JIS character.
+    for (char& c : folder) {
+      if (c == '/') c = '\\';
+    }
+  }
+  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  if (!buffer || folder.size() >= size) return -1;
+  std::memcpy(buffer, folder.c_str(), folder.size() + 1);
+  return 0;
+}
+
+void SetExecutableFolder(const char* path) { gTakenFolder = path ? path : ""; }
