@@ -1,0 +1,102 @@
+// The front screen kept in a work surface, on a real window with Mesa's
+// software OpenGL (ctest runs each case under xvfb-run): what is drawn on
+// the front screen reaches the window at the window timer's next tick, and
+// at once when the draw target leaves the front screen; without it the
+// front screen is the window itself. The clock stands still unless the
+// test moves it.
+
+#include "tests/support/FakeClock.h"
+#include "tests/runtime/graphics/device3d/Layer3DFixture.h"
+
+namespace {
+
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kBlue = 0x0000FF;
+
+class EmulatedFrontScreenTest : public Layer3DFixture {
+ protected:
+  bool StartsAtOnce() const override { return false; }
+  void TearDown() override {
+    Layer3DFixture::TearDown();
+    UseWorkSurfaceForFrontScreen(0);
+  }
+
+  // The layer on the display's surfaces (software mode has no front
+  // surface to keep).
+  void StartWith(bool emulated) {
+    UseWorkSurfaceForFrontScreen(emulated ? 1 : 0);
+    // The start waits for the tick to move.
+    clock.AdvanceOnEveryTickRead(1000);
+    Start();
+    clock.AdvanceOnEveryTickRead(0);
+    ASSERT_EQ(IsSoftwareScreens(), 0);
+  }
+
+  // A black window, the front screen the draw target.
+  void ShowBlackThenTargetTheFront() {
+    SetDrawTarget(kBackScreen);
+    ClearDrawTarget();
+    FlipScreen();
+    PumpMessages();
+    ASSERT_EQ(ShownAt(100, 60), 0u);
+    SetDrawTarget(kFrontScreen);
+  }
+
+  static uint32_t ShownAt(int x, int y) {
+    const std::vector<uint32_t> shown = X11WindowPixels(640, 480);
+    return shown.size() == 640u * 480u ? shown[static_cast<size_t>(y) * 640 + x] : 0xDEADu;
+  }
+
+  static void Box(uint32_t colour) {
+    DrawRectangle(40, 30, 200, 120, PackColor(colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF), 1);
+  }
+
+  FakeClock clock;
+};
+
+TEST_F(EmulatedFrontScreenTest, AFrontScreenDrawReachesTheWindowAtTheTimersNextTick) {
+  StartWith(true);
+  ASSERT_NE(gScreen.frontWork, nullptr);
+  EXPECT_EQ(GetFrontSurface(), gScreen.frontWork);
+  ShowBlackThenTargetTheFront();
+
+  Box(kRed);
+  PumpMessages();
+  EXPECT_EQ(ShownAt(100, 60), 0u) << "the work surface holds it until the timer copies it";
+  clock.AdvanceMs(17);
+  PumpMessages();
+  EXPECT_EQ(ShownAt(100, 60), kRed);
+  // The timer was set again after its copy.
+  Box(kBlue);
+  clock.AdvanceMs(17);
+  PumpMessages();
+  EXPECT_EQ(ShownAt(100, 60), kBlue);
+
+  // Leaving the front screen copies at once and stops the timer.
+  Box(kRed);
+  SetDrawTarget(kBackScreen);
+  EXPECT_EQ(ShownAt(100, 60), kRed);
+  ClearDrawTarget();
+  FlipScreen();
+  clock.AdvanceMs(100);
+  PumpMessages();
+  EXPECT_EQ(ShownAt(100, 60), 0u);
+}
+
+TEST_F(EmulatedFrontScreenTest, WithoutTheEmulationTheFrontScreenIsTheWindow) {
+  StartWith(false);
+  EXPECT_EQ(gScreen.frontWork, nullptr);
+  EXPECT_EQ(GetFrontSurface(), gScreen.primary);
+  ShowBlackThenTargetTheFront();
+  Box(kRed);
+  PumpMessages();
+  EXPECT_EQ(ShownAt(100, 60), kRed);
+  SetDrawTarget(kBackScreen);
+  ClearDrawTarget();
+  FlipScreen();
+  clock.AdvanceMs(100);
+  PumpMessages();
+  EXPECT_EQ(ShownAt(100, 60), 0u);
+}
+
+}  // namespace
