@@ -21,8 +21,8 @@ class EmulatedFrontScreenTest : public Layer3DFixture {
     UseWorkSurfaceForFrontScreen(0);
   }
 
-  // The layer on the display's surfaces (software mode has no front
-  // surface to keep).
+  // The layer on the display's surfaces and the 3D path (software mode has
+  // no front surface to keep).
   void StartWith(bool emulated) {
     UseWorkSurfaceForFrontScreen(emulated ? 1 : 0);
     // The start waits for the tick to move.
@@ -30,6 +30,7 @@ class EmulatedFrontScreenTest : public Layer3DFixture {
     Start();
     clock.AdvanceOnEveryTickRead(0);
     ASSERT_EQ(IsSoftwareScreens(), 0);
+    ASSERT_TRUE(HasDevice3D());
   }
 
   // A black window, the front screen the draw target.
@@ -51,6 +52,16 @@ class EmulatedFrontScreenTest : public Layer3DFixture {
     DrawRectangle(40, 30, 200, 120, PackColor(colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF), 1);
   }
 
+  // A graphic's draw, which the 3D path queues with others.
+  static void Picture(uint32_t colour) {
+    GraphImage image = {};
+    CreateXrgbGraphImage(160, 90, &image);
+    FillGraphImage(&image, colour >> 16, (colour >> 8) & 0xFF, colour & 0xFF, 255);
+    const int graphic = MakeGraphicFromGraphImage(&image);
+    FreeGraphImage(&image);
+    DrawGraphicAt(40, 30, graphic, 0);
+  }
+
   FakeClock clock;
 };
 
@@ -67,7 +78,7 @@ TEST_F(EmulatedFrontScreenTest, AFrontScreenDrawReachesTheWindowAtTheTimersNextT
   PumpMessages();
   EXPECT_EQ(ShownAt(100, 60), kRed);
   // The timer was set again after its copy.
-  Box(kBlue);
+  Picture(kBlue);
   clock.AdvanceMs(17);
   PumpMessages();
   EXPECT_EQ(ShownAt(100, 60), kBlue);
