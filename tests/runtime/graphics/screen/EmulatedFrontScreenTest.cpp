@@ -35,12 +35,19 @@ class EmulatedFrontScreenTest : public Layer3DFixture {
 
   // A black window, the front screen the draw target.
   void ShowBlackThenTargetTheFront() {
+    ASSERT_EQ(ShownAfterABlackFrame(0), 0u);
+    SetDrawTarget(kFrontScreen);
+  }
+
+  // The back screen cleared and shown, then time passed: what the window
+  // shows where the test draws.
+  uint32_t ShownAfterABlackFrame(uint32_t waitMs) {
     SetDrawTarget(kBackScreen);
     ClearDrawTarget();
     FlipScreen();
+    clock.AdvanceMs(waitMs);
     PumpMessages();
-    ASSERT_EQ(ShownAt(100, 60), 0u);
-    SetDrawTarget(kFrontScreen);
+    return ShownAt(100, 60);
   }
 
   static uint32_t ShownAt(int x, int y) {
@@ -87,11 +94,7 @@ TEST_F(EmulatedFrontScreenTest, AFrontScreenDrawReachesTheWindowAtTheTimersNextT
   Box(kRed);
   SetDrawTarget(kBackScreen);
   EXPECT_EQ(ShownAt(100, 60), kRed);
-  ClearDrawTarget();
-  FlipScreen();
-  clock.AdvanceMs(100);
-  PumpMessages();
-  EXPECT_EQ(ShownAt(100, 60), 0u);
+  EXPECT_EQ(ShownAfterABlackFrame(100), 0u);
 }
 
 TEST_F(EmulatedFrontScreenTest, WithoutTheEmulationTheFrontScreenIsTheWindow) {
@@ -102,12 +105,7 @@ TEST_F(EmulatedFrontScreenTest, WithoutTheEmulationTheFrontScreenIsTheWindow) {
   Box(kRed);
   PumpMessages();
   EXPECT_EQ(ShownAt(100, 60), kRed);
-  SetDrawTarget(kBackScreen);
-  ClearDrawTarget();
-  FlipScreen();
-  clock.AdvanceMs(100);
-  PumpMessages();
-  EXPECT_EQ(ShownAt(100, 60), 0u);
+  EXPECT_EQ(ShownAfterABlackFrame(100), 0u);
 }
 
 }  // namespace
