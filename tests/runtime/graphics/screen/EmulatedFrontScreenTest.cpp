@@ -39,15 +39,20 @@ class EmulatedFrontScreenTest : public Layer3DFixture {
     SetDrawTarget(kFrontScreen);
   }
 
-  // The back screen cleared and shown, then time passed: what the window
-  // shows where the test draws.
+  // What the window shows where the test draws, once the time has passed
+  // and the messages are pumped.
+  uint32_t ShownAfter(uint32_t waitMs) {
+    clock.AdvanceMs(waitMs);
+    PumpMessages();
+    return ShownAt(100, 60);
+  }
+
+  // The same after the back screen was cleared and shown.
   uint32_t ShownAfterABlackFrame(uint32_t waitMs) {
     SetDrawTarget(kBackScreen);
     ClearDrawTarget();
     FlipScreen();
-    clock.AdvanceMs(waitMs);
-    PumpMessages();
-    return ShownAt(100, 60);
+    return ShownAfter(waitMs);
   }
 
   static uint32_t ShownAt(int x, int y) {
@@ -79,16 +84,11 @@ TEST_F(EmulatedFrontScreenTest, AFrontScreenDrawReachesTheWindowAtTheTimersNextT
   ShowBlackThenTargetTheFront();
 
   Box(kRed);
-  PumpMessages();
-  EXPECT_EQ(ShownAt(100, 60), 0u) << "the work surface holds it until the timer copies it";
-  clock.AdvanceMs(17);
-  PumpMessages();
-  EXPECT_EQ(ShownAt(100, 60), kRed);
+  EXPECT_EQ(ShownAfter(0), 0u) << "the work surface holds it until the timer copies it";
+  EXPECT_EQ(ShownAfter(17), kRed);
   // The timer was set again after its copy.
   Picture(kBlue);
-  clock.AdvanceMs(17);
-  PumpMessages();
-  EXPECT_EQ(ShownAt(100, 60), kBlue);
+  EXPECT_EQ(ShownAfter(17), kBlue);
 
   // Leaving the front screen copies at once and stops the timer.
   Box(kRed);
@@ -103,8 +103,7 @@ TEST_F(EmulatedFrontScreenTest, WithoutTheEmulationTheFrontScreenIsTheWindow) {
   EXPECT_EQ(GetFrontSurface(), gScreen.primary);
   ShowBlackThenTargetTheFront();
   Box(kRed);
-  PumpMessages();
-  EXPECT_EQ(ShownAt(100, 60), kRed);
+  EXPECT_EQ(ShownAfter(0), kRed);
   EXPECT_EQ(ShownAfterABlackFrame(100), 0u);
 }
 
