@@ -44,9 +44,12 @@ GameScene::GameScene() {
   pacer.drawCredit = RootRunner.drawCreditPerFrame;
 }
 
+// In the reverse order of construction: the windows, then the map's
+// drawing members.
 GameScene::~GameScene() {
   choiceWindow.Release();
   messageWindow.Release();
+  mapDrawing.DestroyDrawMembers();
 }
 
 void GameScene::Dispatch() {

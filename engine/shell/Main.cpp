@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/shell/Player.h"
+#include "runtime/Movan.h"
 
 namespace {
 
@@ -23,6 +24,10 @@ void PrintUsage(std::FILE* to) {
                "\n"
                "  Test_Of_Main   test play, as the editor starts it: writes Log.txt and\n"
                "                 shows the errors meant for the game's author\n"
+               "  --emulate-front-screen\n"
+               "                 draw the front screen into a work surface that a timer\n"
+               "                 copies to the window every 17 ms, as on systems that\n"
+               "                 do not let programs draw into the window directly\n"
                "  --help         show this help and exit\n"
                "  --version      show the version and exit\n"
                "\n"
@@ -44,6 +49,10 @@ int main(int argc, char** argv) {
     if (argument == "--version") {
       std::printf("movan-player %s\n", MOVAN_PLAYER_VERSION);
       return 0;
+    }
+    if (argument == "--emulate-front-screen") {
+      UseWorkSurfaceForFrontScreen(1);
+      continue;
     }
     if (argument.size() > 1 && argument[0] == '-' && argument != "--") {
       std::fprintf(stderr, "movan-player: unknown option '%s'\n\n", argument.c_str());

@@ -153,6 +153,7 @@ void PlayHarness::Play(int64_t frames, const std::string& commandLine) {
   gPlatform = PlatformState();
   gScreenDevice = ScreenDevice();
   gScreen = ScreenState();
+  UseWorkSurfaceForFrontScreen(emulateFrontScreen ? 1 : 0);
   gDrawState = DrawState();
   HostSetInstanceLockEnabled(false);
   HostSoundSetOutput(HostSoundOutput::kManualClock);
@@ -212,6 +213,7 @@ void PlayHarness::Play(int64_t frames, const std::string& commandLine) {
   HostSetMessageBoxHook(nullptr);
   HostSetPresenter(nullptr);
   LayerEnd();
+  UseWorkSurfaceForFrontScreen(0);
   InputEnd();
   HostVideoStop();
   HostSetInstanceLockEnabled(true);

@@ -66,6 +66,9 @@ class PlayHarness {
   // Frames go to the real window (SDL's presenter, for a test under an X
   // server) instead of being hashed: frameHashes stays empty.
   bool realWindow = false;
+  // The front screen kept in a work surface, as movan-player's
+  // --emulate-front-screen asks.
+  bool emulateFrontScreen = false;
   // For benchmarks: the machine's own clock (frames are then paced in real
   // time), and frames shown without being hashed.
   bool realClock = false;

@@ -1,11 +1,25 @@
 #include "engine/presentation/map/MapDrawing.h"
 
+#include <utility>
+
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/map/MapCharacter.h"
 #include "engine/map/MapScene.h"
 #include "engine/presentation/PresentationHooks.h"
 #include "engine/presentation/map/ToneBrightness.h"
 #include "runtime/Movan.h"
+
+namespace {
+
+// The member's value is moved into one that dies at once: what it held is
+// destroyed here, and the member is left holding nothing for its own
+// destructor.
+template <typename T>
+void DestroyNow(T& member) {
+  [[maybe_unused]] const T gone = std::move(member);
+}
+
+}  // namespace
 
 void MapDrawing::ResetSprites() {
   heroSprite = CharacterSprite(MapCharacter::kHeroId);
@@ -62,9 +76,9 @@ void MapDrawing::DrawMap() {
 }
 
 void MapDrawing::DestroyDrawMembers() {
-  drawOrder = DrawOrder();
-  eventSprites.clear();
-  tileLayers = TileLayerState();
-  followerSprites.clear();
-  heroSprite = CharacterSprite();
+  DestroyNow(drawOrder);
+  DestroyNow(eventSprites);
+  DestroyNow(tileLayers);
+  DestroyNow(followerSprites);
+  DestroyNow(heroSprite);
 }

@@ -37,7 +37,9 @@ class MapDrawing {
   // lower tiles, the pictures above them, the characters with the rows of
   // level-1 tiles between them, the upper tiles, the fog.
   void DrawMap();
-  // Drops the members in the reverse order of their construction.
+  // Drops the draw order, the map events' sprites, the tile layers, the
+  // followers' sprites and the hero's sprite, in the reverse order of their
+  // construction, with everything they hold.
   void DestroyDrawMembers();
 
   bool operator==(const MapDrawing&) const = default;

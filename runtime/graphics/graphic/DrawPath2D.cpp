@@ -12,6 +12,7 @@
 #include "runtime/graphics/graphic/ImageRecord.h"
 #include "runtime/graphics/graphic/Surface2D.h"
 #include "runtime/graphics/graphic/TargetImage2D.h"
+#include "runtime/graphics/screen/EmulatedFrontScreen.h"
 #include "runtime/graphics/screen/Present.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/screen/SurfaceCopy.h"
@@ -57,8 +58,8 @@ void EndDeviceWork() {
 }  // namespace
 
 int SelectDrawSurface(int target, int previous) {
-  (void)previous;
   ReleaseDrawView();
+  if (previous == -4 && gScreen.emulateFront) StopFrontRefresh();
   gScreen.drawImage = nullptr;
   gScreen.drawDepthImage = nullptr;
   gScreen.drawSurface = nullptr;
@@ -68,6 +69,7 @@ int SelectDrawSurface(int target, int previous) {
   if (target == -4) {
     if (gScreen.softwareScreens) gScreen.drawImage = &gScreen.front;
     gScreen.drawSurface = GetFrontSurface();
+    if (!gScreen.softwareScreens && gScreen.emulateFront) StartFrontRefresh();
   } else if (target == -2) {
     if (gScreen.softwareScreens) {
       gScreen.drawImage = &gScreen.back;

@@ -11,6 +11,7 @@
 #include "runtime/graphics/graphic/GraphicsLifeCycle.h"
 #include "runtime/graphics/graphic/ImageRecord.h"
 #include "runtime/graphics/graphic/Surface2D.h"
+#include "runtime/graphics/screen/EmulatedFrontScreen.h"
 #include "runtime/graphics/screen/Present.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/screen/SurfaceCopy.h"
@@ -312,6 +313,7 @@ int InitDirectDraw() {
 }
 
 int EndDirectDraw() {
+  KillFrontRefreshTimer();
   if (!gScreen.directDrawDisabled && !gScreen.displayObject) return 0;
   LogWrite("DirectDraw 関連の終了処理をおこないます\n");
   LogIndentIn();

@@ -8,6 +8,7 @@
 #include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/system/TextConversion.h"
 #include "runtime/host/window/WindowMessages.h"
+#include "runtime/host/window/WindowTimers.h"
 
 namespace {
 
@@ -154,6 +155,7 @@ uint32_t HostWindowCreate(const char* titleCp932, HostWindowStyle style, const H
 }
 
 void HostWindowDestroy() {
+  HostKillAllTimers();
   if (gRenderer) {
     SDL_DestroyRenderer(gRenderer);
     ++gRendererGeneration;

@@ -8,6 +8,7 @@
 
 #include "runtime/host/window/Cursor.h"
 #include "runtime/host/window/SdlWindow.h"
+#include "runtime/host/window/WindowTimers.h"
 
 namespace {
 
@@ -62,7 +63,12 @@ void HostPostMessage(const HostMessage& message) {
 
 bool HostPeekMessage(HostMessage* message) {
   std::lock_guard<std::recursive_mutex> lock(gMutex);
-  if (gQueue.empty() && !FetchFromSource()) return false;
+  if (gQueue.empty() && !FetchFromSource()) {
+    // Timers wait behind every other message.
+    HostMessage timer;
+    if (!HostTakeDueTimer(&timer)) return false;
+    gQueue.push_back(timer);
+  }
   *message = gQueue.front();
   return true;
 }

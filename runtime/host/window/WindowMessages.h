@@ -29,6 +29,7 @@ enum class HostMessageId : uint32_t {
   ImeStartComposition,
   ImeComposition,  // text: the composition string (CP932); p1: its cursor in bytes
   ImeEndComposition,
+  Timer,           // p1: the id of a timer that is due (WindowTimers.h)
 };
 
 enum HostSizeKind : int32_t { kHostSizeRestored = 0, kHostSizeMinimised = 1, kHostSizeMaximised = 2 };
@@ -54,7 +55,8 @@ struct HostMessage {
 // Appends to the queue; any thread may post.
 void HostPostMessage(const HostMessage& message);
 // The next message without taking it off the queue. When the queue is empty
-// the source's next pending event is fetched first. False when none is left.
+// the source's next pending event is fetched first, and when there is none,
+// the message of a timer that is due. False when none is left.
 bool HostPeekMessage(HostMessage* message);
 // Takes the message HostPeekMessage returned off the queue.
 void HostRemoveMessage();

@@ -6,6 +6,7 @@
 #include "runtime/host/system/Clock.h"
 #include "runtime/host/window/Window.h"
 #include "runtime/host/window/WindowMessages.h"
+#include "runtime/host/window/WindowTimers.h"
 #include "runtime/platform/system/ApiLock.h"
 #include "runtime/platform/system/PlatformState.h"
 #include "runtime/platform/sound/SoundSystem.h"
@@ -17,12 +18,18 @@ namespace {
 constexpr int kMessagesPerBatch = 5;
 
 // Messages for a window that is gone are dropped, as the window system does.
+// A timer's message runs the timer's procedure, unless it was stopped since.
 void Dispatch(const HostMessage& message) {
   if (message.id == HostMessageId::Quit) {
     gPlatform.window.endRequested = 1;
     return;
   }
-  if (HostWindowExists()) MainWindowProc(message);
+  if (!HostWindowExists()) return;
+  if (message.id == HostMessageId::Timer) {
+    if (const HostTimerProc proc = HostTimerProcOf(message.p1)) proc(message.p1);
+    return;
+  }
+  MainWindowProc(message);
 }
 
 bool Waiting(const MainWindowState& w) { return !w.active && !gPlatform.runInBackground && !w.closePosted; }

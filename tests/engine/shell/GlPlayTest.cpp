@@ -16,6 +16,7 @@
 #include "engine/map/MapScene.h"
 #include "engine/shell/GameIni.h"
 #include "runtime/graphics/device3d/Direct3DState.h"
+#include "runtime/graphics/screen/ScreenState.h"
 #include "tests/engine/shell/DemoJourney.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
@@ -38,6 +39,7 @@ void WriteSettings(const std::string& folder, int softMode) {
 
 struct PathRun {
   int device3D = -1;  // HasDevice3D while the game runs
+  bool frontKept = false;  // the front screen was kept in a work surface
   std::vector<uint32_t> window;
   std::vector<std::array<std::string, 3>> errorScreens;
   std::string gaveUp;
@@ -46,11 +48,12 @@ struct PathRun {
 };
 
 // Into the field and back, the window read once the hero is home.
-PathRun PlayOnPath(const std::string& folder, int softMode) {
+PathRun PlayOnPath(const std::string& folder, int softMode, bool emulateFrontScreen = false) {
   WriteSettings(folder, softMode);
   std::remove((folder + "/Log.txt").c_str());
   PlayHarness play(folder);
   play.realWindow = true;
+  play.emulateFrontScreen = emulateFrontScreen;
   DemoJourney journey(play);
   journey.Through("the field", demo::kFieldDoorX, demo::kFieldDoorY, demo::kFieldMap)
       .Through("home", demo::kFieldEntranceX, demo::kFieldEntranceY + 1, demo::kTownMap);
@@ -61,6 +64,7 @@ PathRun PlayOnPath(const std::string& folder, int softMode) {
     // After the frame before was drawn and shown.
     if (journey.endFrame >= 0 && frame == journey.endFrame + 2) {
       run.device3D = HasDevice3D();
+      run.frontKept = gScreen.frontWork != nullptr;
       run.window = X11WindowPixels(640, 480);
       run.mapAtTheEnd = CurrentMap.mapId;
     }
@@ -104,6 +108,25 @@ TEST(XvfbPlay3D, GameIniChoosesTheDrawingPathAndBothShowTheTownAlike) {
     }
   }
   EXPECT_EQ(beyondTolerance, 0u) << differ << " pixels differ";
+}
+
+// movan-player --emulate-front-screen: the start draws on the front screen
+// through the work surface, and the game shows the town as it does without.
+TEST(XvfbPlay3D, TheFrontScreenKeptInAWorkSurfaceShowsTheTownAsWithout) {
+  TestDirectory dir;
+  demo::WriteDemoGame(dir.Path());
+  const PathRun kept = PlayOnPath(dir.Path(), 0, true);
+  const PathRun direct = PlayOnPath(dir.Path(), 0);
+  EXPECT_TRUE(kept.frontKept);
+  EXPECT_FALSE(direct.frontKept);
+  for (const PathRun* run : {static_cast<const PathRun*>(&kept), &direct}) {
+    EXPECT_EQ(run->device3D, 1);
+    EXPECT_EQ(run->gaveUp, "");
+    EXPECT_TRUE(run->errorScreens.empty());
+    EXPECT_EQ(run->mapAtTheEnd, demo::kTownMap);
+  }
+  ASSERT_EQ(kept.window.size(), 640u * 480u);
+  EXPECT_TRUE(kept.window == direct.window);
 }
 
 }  // namespace

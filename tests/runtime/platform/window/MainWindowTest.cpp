@@ -9,6 +9,7 @@
 #include "runtime/host/system/Clock.h"
 #include "runtime/host/window/Cursor.h"
 #include "runtime/host/window/Window.h"
+#include "runtime/host/window/WindowTimers.h"
 #include "runtime/platform/window/MainWindow.h"
 #include "runtime/platform/window/MessagePump.h"
 #include "runtime/platform/system/PlatformQueries.h"
@@ -277,6 +278,36 @@ TEST_F(MainWindowTest, WaitMillisecondsPumpsUntilTheTimeHasPassed) {
   events.Push(HostMessageId::Close);
   EXPECT_EQ(WaitMilliseconds(100000), 0);  // ends with the window
   EXPECT_EQ(IsEndRequested(), 1);
+}
+
+std::vector<int32_t> gTimerCalls;
+
+TEST_F(MainWindowTest, ATimerRunsItsProcedureFromThePumpOncePerPeriodUntilKilled) {
+  Start();
+  clock.AdvanceOnEveryTickRead(0);
+  gTimerCalls.clear();
+  HostSetTimer(7, 17, [](int32_t id) { gTimerCalls.push_back(id); });
+  PumpMessages();
+  clock.AdvanceMs(15);
+  PumpMessages();
+  EXPECT_TRUE(gTimerCalls.empty());
+  clock.AdvanceMs(2);
+  PumpMessages();
+  EXPECT_EQ(gTimerCalls, std::vector<int32_t>{7});
+  PumpMessages();
+  // Periods missed while nothing pumped give one call.
+  clock.AdvanceMs(100);
+  PumpMessages();
+  EXPECT_EQ(gTimerCalls, (std::vector<int32_t>{7, 7}));
+  // A message that waits in the queue when the timer is killed is dropped.
+  clock.AdvanceMs(17);
+  HostMessage due;
+  ASSERT_TRUE(HostPeekMessage(&due));
+  EXPECT_EQ(due.id, HostMessageId::Timer);
+  HostKillTimer(7);
+  clock.AdvanceMs(100);
+  PumpMessages();
+  EXPECT_EQ(gTimerCalls.size(), 2u);
 }
 
 TEST(KeyRingCodes, TypedCharactersAndEditingKeys) {
