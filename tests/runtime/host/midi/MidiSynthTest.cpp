@@ -84,6 +84,37 @@ TEST_F(MidiSynthTest, ATuneSoundsInTheMixerAndStopsToSilence) {
   EXPECT_FALSE(HostMidiPlay(1, 0));
 }
 
+// Resident bytes of this process.
+int64_t ResidentBytes() {
+  long pages = 0, resident = 0;
+  std::FILE* f = std::fopen("/proc/self/statm", "r");
+  if (!f) return -1;
+  const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
+  std::fclose(f);
+  return read ? int64_t{resident} * sysconf(_SC_PAGESIZE) : -1;
+}
+
+// The SoundFont's samples come in as the channels choose instruments: the
+// loaded font takes a small part of its file's size, and an instrument
+// chosen by the tune sounds.
+TEST_F(MidiSynthTest, OnlyTheSamplesOfChosenInstrumentsAreLoaded) {
+  OpenPlayer();
+  const std::string violin = BuildMidiFile(480, 500000, {{0, 960, 3, 67, 110}}, {{3, 40}});
+  const int64_t before = ResidentBytes();
+  ASSERT_TRUE(HostMidiReadList(1, Bytes(violin), violin.size()));
+  ASSERT_TRUE(HostMidiWaitForSoundFont());
+  const int64_t loaded = ResidentBytes() - before;
+  // Debian's General MIDI SoundFont, read whole, adds more than its size.
+  std::FILE* font = std::fopen("/usr/share/sounds/sf2/default-GM.sf2", "rb");
+  if (font) {
+    std::fseek(font, 0, SEEK_END);
+    EXPECT_LT(loaded, std::ftell(font) / 3) << "resident bytes added by the SoundFont";
+    std::fclose(font);
+  }
+  ASSERT_TRUE(HostMidiPlay(1, 0));
+  EXPECT_GT(Peak(500), 1000);
+}
+
 TEST_F(MidiSynthTest, StartTickAndTempoMoveTheFirstNote) {
   OpenPlayer();
   // One note, two seconds (four quarters at 120 beats a minute) in.
