@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/file/CRuntimeRandom.h"
+#include "engine/services/ErrorEnding.h"
 #include "engine/services/ErrorScreen.h"
 #include "runtime/Movan.h"
 
@@ -60,8 +61,8 @@ void DataFileScramble(const std::string& fileName, uint8_t* bytes, size_t count,
     kPasses[k](bytes, count, seeds[k]);
   }
   if (mode > 0 && DataFileChecksum(bytes, count) != checkByte) {
-    ShowErrorScreen("ファイル " + fileName + " が改竄されたか、破損している可能性があります。\nロードを中止します。", "",
-                    "");
-    ExitProgram(1);
+    const std::string line = "ファイル " + fileName + " が改竄されたか、破損している可能性があります。\nロードを中止します。";
+    ShowErrorScreen(line, "", "");
+    ExitOnError(line);
   }
 }
