@@ -4,7 +4,6 @@
 // resident memory once a minute, for MINUTES minutes (30 when none given).
 
 #include <time.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,26 +14,21 @@
 #include "engine/saves/SaveSlotCache.h"
 #include "runtime/host/sound/SoundDevice.h"
 #include "tests/support/PlayHarness.h"
+#include "tests/support/ResidentMemory.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoVariants.h"
 #include "tools/demo/SmallRoom.h"
 
 namespace {
 
+// Seconds on the monotonic clock.
 double Seconds() {
-  timespec now{};
-  clock_gettime(CLOCK_MONOTONIC, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
-double ResidentMiB() {
-  long pages = 0, resident = 0;
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return -1;
-  const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
-  std::fclose(f);
-  return read ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0) : -1;
-}
+double ResidentMiB() { return static_cast<double>(ResidentBytes()) / (1024.0 * 1024.0); }
 
 }  // namespace
 

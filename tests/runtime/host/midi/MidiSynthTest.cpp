@@ -16,6 +16,7 @@
 #include "runtime/host/midi/MidiSynth.h"
 #include "runtime/host/sound/SoundDevice.h"
 #include "tests/support/MidiFileWriter.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace {
 
@@ -82,16 +83,6 @@ TEST_F(MidiSynthTest, ATuneSoundsInTheMixerAndStopsToSilence) {
   // A deleted list plays no more; the player goes on with what it plays.
   HostMidiDeleteList(1);
   EXPECT_FALSE(HostMidiPlay(1, 0));
-}
-
-// Resident bytes of this process.
-int64_t ResidentBytes() {
-  long pages = 0, resident = 0;
-  std::FILE* f = std::fopen("/proc/self/statm", "r");
-  if (!f) return -1;
-  const bool read = std::fscanf(f, "%ld %ld", &pages, &resident) == 2;
-  std::fclose(f);
-  return read ? int64_t{resident} * sysconf(_SC_PAGESIZE) : -1;
 }
 
 // The SoundFont's samples come in as the channels choose instruments: the
