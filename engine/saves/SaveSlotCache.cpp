@@ -67,9 +67,11 @@ void ShowForeignSave(const std::string& title) {
 
 void ShowUnwritableSave(const std::string& path, bool folderMissing) {
   if (folderMissing) {
-    ShowErrorScreen("セーブ処理エラー：セーブフォルダを作成できませんでした", "フォルダ「" + kSaveFolder + "」に書き込めるか確認してください", "");
+    ShowErrorScreen("セーブ処理エラー：セーブフォルダを作成できませんでした",
+                    "フォルダ「" + kSaveFolder + "」に書き込めるか確認してください", "");
   } else {
-    ShowErrorScreen("セーブ処理エラー：セーブファイルに書き込めませんでした", "「" + path + "」に書き込めるか確認してください", "");
+    ShowErrorScreen("セーブ処理エラー：セーブファイルに書き込めませんでした",
+                    "「" + path + "」に書き込めるか確認してください", "");
   }
 }
 
