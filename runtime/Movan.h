@@ -495,6 +495,10 @@ constexpr int kMessageBoxOkCancel = 1;
 void ShowMessageBox(const char* text, const char* title, int buttons = kMessageBoxOk);
 // Ends the program at once with the exit code, without the end sequence.
 [[noreturn]] void ExitProgram(int code);
+// Writes the first line of a Shift-JIS text on stderr in UTF-8, after the
+// program's name: what a player who started the game from a terminal sees
+// when it ends on an error.
+void PrintErrorLine(const char* text);
 // Test seams: a hook sees every message box instead of the player, or every
 // exit (a hook that returns is followed by the real exit). Null puts the
 // real one back.

@@ -7,6 +7,7 @@
 #include "engine/data/CommonEventList.h"
 #include "engine/data/database/Databases.h"
 #include "engine/map/MapSceneHooks.h"
+#include "engine/services/ErrorEnding.h"
 #include "engine/services/ErrorScreen.h"
 #include "engine/sound/SoundManager.h"
 
@@ -83,12 +84,14 @@ void MapScene::ChangeMap(int32_t id) {
   const std::string fileName = SystemDatabase.GetString(kMapListType, id, kMapFileItem);
   MapData loaded;
   if (!loaded.LoadMapData(fileName)) {
+    EndOnError();
     hooks.endGame();
     return;
   }
   if (!HasUsableSize(loaded)) {
     ShowErrorScreen("エラー：マップデータ " + fileName + " の大きさが不正です",
                     Format("幅%d 高さ%d (Map%d)", loaded.header.width, loaded.header.height, id), "");
+    EndOnError();
     hooks.endGame();
     return;
   }

@@ -66,6 +66,16 @@ void ShowForeignSave(const std::string& title) {
   ShowErrorScreen("セーブエラー", "異なるゲーム「" + title + "」のセーブデータをロードしようとしました", "");
 }
 
+void ShowUnwritableSave(const std::string& path, bool folderMissing) {
+  if (folderMissing) {
+    ShowErrorScreen("セーブ処理エラー：セーブフォルダを作成できませんでした",
+                    "フォルダ「" + kSaveFolder + "」に書き込めるか確認してください", "");
+  } else {
+    ShowErrorScreen("セーブ処理エラー：セーブファイルに書き込めませんでした",
+                    "「" + path + "」に書き込めるか確認してください", "");
+  }
+}
+
 }  // namespace
 
 bool SaveSlotCache::Flag(const std::map<std::string, bool>& flags, const std::string& path) const {
@@ -98,14 +108,18 @@ bool SaveSlotCache::SaveGame(int32_t slot, bool snapshot, const std::string& pre
   std::vector<uint8_t> file;
   if (!EncodeSaveFile(record, path, file)) return false;
 
-  CreateGameFolder(kSaveFolder.c_str());
+  const bool saveFolderMade = CreateGameFolder(kSaveFolder.c_str()) == 0;
   const int64_t space = CurrentSaveFileHooks().freeSpace();
   if (space >= 0 && space < static_cast<int64_t>(file.size()) - kSpaceAllowance) {
     ShowErrorScreen("セーブ処理エラー：ハードディスク容量が足りませんでした", "不要なデータを削除して、ファイル容量を増やしてください",
                     "");
     return false;
   }
-  if (WriteGameFile(path.c_str(), file.data(), file.size()) != 0) return false;
+  if (WriteGameFile(path.c_str(), file.data(), file.size()) != 0) {
+    // The player would otherwise believe the game kept.
+    ShowUnwritableSave(path, !saveFolderMade && path.rfind(kSaveFolder + "\\", 0) == 0);
+    return false;
+  }
 
   if (snapshot) records[path] = std::move(snapshotRecord);
   RootRunner.saveSlotValue = slot;

@@ -1,5 +1,6 @@
 #include "engine/services/ErrorScreen.h"
 
+#include "engine/services/ErrorEnding.h"
 #include "runtime/Movan.h"
 
 namespace {
@@ -13,6 +14,7 @@ ErrorScreenHandler gHandler = LogErrorLines;
 }  // namespace
 
 void ShowErrorScreen(const std::string& line1, const std::string& line2, const std::string& line3) {
+  NoteErrorShown(line1);
   gHandler(line1, line2, line3);
 }
 

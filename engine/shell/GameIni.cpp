@@ -40,13 +40,14 @@ int32_t OneDigit(const std::string& text, const char* key, int32_t fallback) {
   return at < text.size() && text[at] >= '0' && text[at] <= '9' ? text[at] - '0' : 0;
 }
 
-// From after the key to the next LF, the character before it (the CR of the
-// written file) left out.
+// From after the key to the end of its line, which may end in CR LF (as the
+// player writes it), in LF alone (as an editor may) or not at all.
 std::string LineText(const std::string& text, const char* key) {
   const size_t at = ValueStart(text, key);
   if (at == std::string::npos) return "";
-  const size_t end = std::min(text.find('\n', at), text.size());
-  return end > at ? text.substr(at, end - at - 1) : "";
+  size_t end = std::min(text.find('\n', at), text.size());
+  if (end > at && text[end - 1] == '\r') --end;
+  return text.substr(at, end - at);
 }
 
 }  // namespace

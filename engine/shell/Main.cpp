@@ -87,5 +87,12 @@ int main(int argc, char** argv) {
                  folder.empty() ? "the current folder" : ("'" + folder + "'").c_str());
     return 1;
   }
+  if (exit.code == -1) {
+    std::fprintf(stderr,
+                 "movan-player: the player could not start: another copy of the game runs, or no window, screen or "
+                 "input could be made\n");
+    return 1;
+  }
+  if (exit.code != 0) PrintErrorLine(exit.error.c_str());
   return exit.code;
 }

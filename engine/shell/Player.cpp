@@ -14,6 +14,7 @@
 #include "engine/presentation/pictures/PictureFileTable.h"
 #include "engine/presentation/text/TextBlock.h"
 #include "engine/presentation/text/TextResources.h"
+#include "engine/services/ErrorEnding.h"
 #include "engine/services/StartupSettings.h"
 #include "engine/shell/GameIni.h"
 #include "engine/shell/GameScene.h"
@@ -132,6 +133,7 @@ PlayerExit RunPlayer(const std::string& commandLine) {
     return exit;
   }
   exit.gameDataRead = true;
+  ClearErrorEnding();
 
   SetRunInBackground(1);
   for (const int index : {GameInfo::kEventSpeedFactor, GameInfo::kHeroSpeedFactor}) {
@@ -182,6 +184,10 @@ PlayerExit RunPlayer(const std::string& commandLine) {
   ShutDown();
   RemovePrivateFonts();
   UnloadSpeech();
+  if (EndedOnError()) {
+    exit.code = 1;
+    exit.error = LastErrorShown();
+  }
   return exit;
 }
 

@@ -9,9 +9,11 @@ class GameScene;
 
 struct PlayerExit {
   // 0 after a normal run or when "Game.dat" cannot be read, -1 when the
-  // runtime layer cannot start.
+  // runtime layer cannot start, 1 when the game ended because of an error.
   int code = 0;
   bool gameDataRead = false;
+  // The first line (Shift-JIS) of the error the game ended on.
+  std::string error;
 };
 
 // commandLine: the program's arguments after the game folder, as one text;

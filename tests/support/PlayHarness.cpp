@@ -183,7 +183,7 @@ void PlayHarness::Play(int64_t frames, const std::string& commandLine) {
           });
         }
         if (p.frame >= p.frames) {
-          p.events.Push(HostMessageId::Quit);
+          p.events.Push(h.closeWindowAtEnd ? HostMessageId::Close : HostMessageId::Quit);
           return;
         }
         for (const auto& [from, keys] : h.script_) {

@@ -60,6 +60,10 @@ class PlayHarness {
   // test looks at the game or changes it here.
   std::function<void(int64_t frame)> onFrame;
   bool showErrorScreens = false;
+  // After the last frame the window is closed as the player closes it (the
+  // window goes first, then the program ends) instead of the program being
+  // told to quit.
+  bool closeWindowAtEnd = false;
   // Real fonts (FreeType and the system's faces) instead of exact made-up
   // glyphs.
   bool realFonts = false;

@@ -9,6 +9,7 @@
 #include "engine/data/database/Databases.h"
 #include "engine/data/file/FileBuffer.h"
 #include "engine/services/DataFolder.h"
+#include "engine/services/ErrorEnding.h"
 #include "runtime/Movan.h"
 
 namespace {
@@ -31,7 +32,7 @@ std::map<std::string, uint8_t>& LoadedVersions() {
   const std::string text =
       "データベースファイル読み込みに失敗、強制終了します。\n\r\n\r" + path + "\r\nのファイルがあるか確認してください";
   ShowMessageBox(text.c_str(), "読み込みエラー");
-  ExitProgram(1);
+  ExitOnError(text);
 }
 
 bool ReportDamaged(const std::string& name) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/file/CRuntimeRandom.h"
+#include "engine/services/ErrorEnding.h"
 #include "engine/services/ErrorScreen.h"
 #include "runtime/Movan.h"
 
@@ -64,7 +65,8 @@ void DataFileScramble(const std::string& fileName, uint8_t* bytes, size_t count,
     kPasses[k](bytes, count, seeds[k]);
   }
   if (mode > 0 && DataFileChecksum(bytes, count) != checkByte) {
-    ShowErrorScreen(DataFileDamageMessage(fileName), "", "");
-    ExitProgram(1);
+    const std::string line = DataFileDamageMessage(fileName);
+    ShowErrorScreen(line, "", "");
+    ExitOnError(line);
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/data/file/FileBuffer.h"
 #include "engine/data/map/MapData.h"
 #include "engine/services/DataFolder.h"
+#include "engine/services/ErrorEnding.h"
 #include "runtime/Movan.h"
 
 namespace {
@@ -55,6 +56,7 @@ bool MapData::LoadMapData(const std::string& fileName) {
   if (!file.Load(path.c_str())) {
     const std::string text = fileName.empty() ? std::string("マップファイル名が設定されていないマップに移動しようとしました。")
                                               : "マップファイル " + path + " がありません";
+    NoteErrorShown(text);
     ShowMessageBox(text.c_str(), "読み込みエラー", kMessageBoxOkCancel);
     return false;
   }
@@ -72,6 +74,7 @@ bool MapData::ReadMapFile(ByteCursor& file, const std::string& fileName, const s
   if (!ok) {
     ResetForLoad(*this);
     const std::string text = "エラー：マップデータ " + fileName + " が破損しているか、\r\nマップファイル形式ではありません。";
+    NoteErrorShown(text);
     ShowMessageBox(text.c_str(), "マップ移動エラー");
     return false;
   }

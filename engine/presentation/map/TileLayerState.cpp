@@ -5,6 +5,7 @@
 #include "engine/map/MapScene.h"
 #include "engine/presentation/GraphicCache.h"
 #include "engine/presentation/map/MapDrawUnits.h"
+#include "engine/services/ErrorEnding.h"
 #include "runtime/Movan.h"
 
 namespace {
@@ -29,7 +30,7 @@ int32_t CellValue(const MapData& data, int32_t layer, int64_t x, int64_t y) {
   std::snprintf(text, sizeof text, "タイル番号が異常です=>%d 位置(Layer%d X:%lld Y:%lld)", value, layer,
                 static_cast<long long>(x), static_cast<long long>(y));
   ShowMessageBox(text, "Error!", kMessageBoxOkCancel);
-  ExitProgram(1);
+  ExitOnError(text);
 }
 
 // How the pieces of this frame are placed: unscaled at their position, or

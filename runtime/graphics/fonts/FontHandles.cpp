@@ -12,6 +12,7 @@
 #include "runtime/graphics/graphic/Surface2D.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/host/fonts/GlyphSource.h"
+#include "runtime/host/window/Window.h"
 #include "runtime/platform/base/Log.h"
 #include "runtime/platform/base/ResourceHandle.h"
 #include "runtime/platform/base/TrackedAlloc.h"
@@ -77,7 +78,9 @@ void FreeEntry(FontEntry* e) {
 }
 
 bool WantsTextureCache() {
-  if (!gDrawState.enable3D || !HasDevice3D() || IsSoftwareScreens()) return false;
+  // The device draws through the window: once the window is gone (the
+  // fonts are reset at the end) no texture can be made for a cache.
+  if (!gDrawState.enable3D || !HasDevice3D() || IsSoftwareScreens() || !HostWindowExists()) return false;
   const ColorFormat alpha = GetTextureColorFormatFor(1, 0, 0, 0);
   const ColorFormat test = GetTextureColorFormatFor(0, 1, 0, 0);
   return alpha.depth == 16 && alpha.alphaMask == 0xF000 && test.depth == 16 && test.alphaMask == 0x8000;

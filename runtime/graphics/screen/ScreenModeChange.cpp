@@ -544,8 +544,8 @@ int CreateScreenSurfaces() {
   FillMemImg(&gScreen.back, nullptr, black);
   LogWrite("各スクリーンメモリの配置位置\n");
   LogIndentIn();
-  LogWrite("PrimaryBuffer : SYSTEMMEMORY( MEMIMG ) ");
-  LogWrite("BaskBuffer : SYSTEMMEMORY( MEMIMG ) ");
+  LogFormat("PrimaryBuffer : SYSTEMMEMORY( MEMIMG ) ");
+  LogFormat("BaskBuffer : SYSTEMMEMORY( MEMIMG ) ");
   LogIndentOut();
   LogIndentOut();
   LogWrite("出力画面用の DirectDrawSurface の作成は正常に終了しました\n");

@@ -262,6 +262,9 @@ bool HostMidiOpen() {
   // The player advances with the rendered samples, not a timer thread.
   m.fluid->setStr(m.settings, "player.timing-source", "sample");
   m.fluid->setInt(m.settings, "synth.lock-memory", 0);
+  // A General MIDI SoundFont is larger than the rest of the player: only the
+  // samples of the instruments the channels have chosen are kept in memory.
+  m.fluid->setInt(m.settings, "synth.dynamic-sample-loading", 1);
   m.synth = m.fluid->newSynth(m.settings);
   if (!m.synth) {
     m.fluid->deleteSettings(m.settings);

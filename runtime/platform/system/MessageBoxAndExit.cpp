@@ -1,8 +1,13 @@
 // The engine's way to the system message box and to the process exit; both
 // stand on the host, whose hooks the tests replace.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "runtime/Movan.h"
 #include "runtime/host/system/MessageBox.h"
 #include "runtime/host/system/ProcessExit.h"
+#include "runtime/host/system/TextConversion.h"
 
 void ShowMessageBox(const char* text, const char* title, int buttons) {
   HostMessageBox(text, title,
@@ -10,6 +15,11 @@ void ShowMessageBox(const char* text, const char* title, int buttons) {
 }
 
 void ExitProgram(int code) { HostExitProcess(code); }
+
+void PrintErrorLine(const char* text) {
+  const std::string line(text, std::strcspn(text, "\r\n"));
+  std::fprintf(stderr, "movan-player: %s\n", Cp932ToUtf8(line.c_str()).c_str());
+}
 
 void SetMessageBoxHook(MessageBoxHook hook) { HostSetMessageBoxHook(hook); }
 

@@ -4,6 +4,7 @@
 #include <dirent.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -244,21 +245,52 @@ TEST_F(SaveTest, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   const std::string old = FileBytes("Save\\SaveData01.sav");
   Variables.SetVariable(2000007, 2);
   for (int64_t limit : {int64_t{0}, int64_t{1}, int64_t{20}, int64_t{100}, static_cast<int64_t>(old.size()) - 1}) {
+    errorScreens.clear();
     SetFileWriteLimit(limit);
     EXPECT_FALSE(SaveSlots.SaveGame(1, true, kSaveSlotPrefix)) << limit;
     SetFileWriteLimit(-1);
     EXPECT_EQ(FileBytes("Save\\SaveData01.sav"), old) << limit;
     EXPECT_EQ(FolderEntries(dir_.File("Save")), std::vector<std::string>{"SaveData01.sav"}) << limit;
+    // Said aloud, with the file.
+    ASSERT_EQ(errorScreens.size(), 1u) << limit;
+    EXPECT_EQ(errorScreens[0][0], "セーブ処理エラー：セーブファイルに書き込めませんでした");
+    EXPECT_EQ(errorScreens[0][1], "「Save\\SaveData01.sav」に書き込めるか確認してください");
   }
   // The slot's record still holds what the file holds.
   EXPECT_EQ(SaveSlots.ReadSlotIntVariable(1, 2000007, kSaveSlotPrefix), 1);
 
   // Too little disk space: the error screen, nothing written.
+  errorScreens.clear();
   freeSpace = 10;
   EXPECT_FALSE(SaveSlots.SaveGame(1, true, kSaveSlotPrefix));
   ASSERT_EQ(errorScreens.size(), 1u);
   EXPECT_EQ(errorScreens[0][0], "セーブ処理エラー：ハードディスク容量が足りませんでした");
   EXPECT_EQ(FileBytes("Save\\SaveData01.sav"), old);
+}
+
+// The tests run as root, whom file modes do not stop: the Save folder and a
+// save file are made unwritable by having something else stand at their
+// place.
+TEST_F(SaveTest, ASaveThatCannotBeWrittenShowsTheErrorScreenAndChangesNothing) {
+  // Save is a file: no folder can be made there.
+  PutFile("Save", "not a folder");
+  EXPECT_FALSE(SaveSlots.SaveGame(1, true, kSaveSlotPrefix));
+  ASSERT_EQ(errorScreens.size(), 1u);
+  EXPECT_EQ(errorScreens[0][0], "セーブ処理エラー：セーブフォルダを作成できませんでした");
+  EXPECT_EQ(errorScreens[0][1], "フォルダ「Save」に書き込めるか確認してください");
+  EXPECT_EQ(FileBytes("Save"), "not a folder");
+  // The cross-slot write says so too.
+  SaveSlots.WriteSlotIntVariable(2, 2000007, 5, kSaveSlotPrefix);
+  EXPECT_EQ(errorScreens.size(), 2u);
+  std::filesystem::remove(dir_.File("Save"));
+
+  // The save file's place is taken by a folder: the file cannot be written.
+  errorScreens.clear();
+  std::filesystem::create_directories(dir_.File("Save/SaveData03.sav"));
+  EXPECT_FALSE(SaveSlots.SaveGame(3, true, kSaveSlotPrefix));
+  ASSERT_EQ(errorScreens.size(), 1u);
+  EXPECT_EQ(errorScreens[0][0], "セーブ処理エラー：セーブファイルに書き込めませんでした");
+  EXPECT_EQ(FolderEntries(dir_.File("Save")), std::vector<std::string>{"SaveData03.sav"});
 }
 
 TEST_F(SaveTest, SaveNamesThatLeaveTheGameFolderAreRefused) {

@@ -63,26 +63,37 @@ TEST_F(DamagedGameFolder, AMissingFileThatARoomNamesIsReportedAndTheGamePlaysOn)
     const char* file;  // below the game folder
     const char* title;
     std::string message;
-    bool endsTheGame;  // a room that cannot be entered ends the game, as the window closing does
+    // A room that cannot be entered ends the game with exit code 1 and the
+    // error's first line.
+    std::string endingError;
+    size_t cutTo = 0;  // the file is cut to this many bytes; 0 removes it
   } cases[] = {
       {"Data/MapChip/village.bmp", "ファイル読み込みエラー",
-       "■LoadGraphic error:ファイル Data\\MapChip\\village.bmp が見つかりません", false},
-      {"Data/Chara/villager.bmp", "ファイル読み込みエラー", "Data\\Chara\\villager.bmp が見つかりません", false},
-      {"Data/BGM/village.ogg", "音声ファイル読み込みエラー", "BGM\\village.ogg が見つかりません", false},
-      {"Data/Map001.mps", "読み込みエラー", "マップファイル Data\\Map001.mps がありません", true},
+       "■LoadGraphic error:ファイル Data\\MapChip\\village.bmp が見つかりません", ""},
+      {"Data/Chara/villager.bmp", "ファイル読み込みエラー", "Data\\Chara\\villager.bmp が見つかりません", ""},
+      {"Data/BGM/village.ogg", "音声ファイル読み込みエラー", "BGM\\village.ogg が見つかりません", ""},
+      {"Data/Map001.mps", "読み込みエラー", "マップファイル Data\\Map001.mps がありません",
+       "マップファイル Data\\Map001.mps がありません"},
+      {"Data/Map001.mps", "マップ移動エラー", "マップデータ Map001.mps が破損しているか、\r\nマップファイル形式ではありません。",
+       "エラー：マップデータ Map001.mps が破損しているか、", 2000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
     demo::WriteDemoGame(dir.Path());
-    ASSERT_EQ(std::remove(dir.File(c.file).c_str()), 0);
+    if (c.cutTo > 0) {
+      EditFile(dir, c.file, [&](std::string& b) { b.resize(c.cutTo); });
+    } else {
+      ASSERT_EQ(std::remove(dir.File(c.file).c_str()), 0);
+    }
     PlayHarness play(dir.Path());
     // Into the field and back: every room file the town leads to is read.
     DemoJourney journey(play);
     journey.Through("the field", demo::kFieldDoorX, demo::kFieldDoorY, demo::kFieldMap);
     play.Play(kFrames);
-    if (c.endsTheGame) {
+    if (!c.endingError.empty()) {
       EXPECT_EQ(play.exitCode, -1) << "no process exit";
-      EXPECT_EQ(play.exit.code, 0);
+      EXPECT_EQ(play.exit.code, 1);
+      EXPECT_EQ(play.exit.error, c.endingError);
       EXPECT_LT(play.framesRun, kFrames);
       EXPECT_EQ(CurrentMap.mapId, demo::kTownMap) << "the town stays as it was";
     } else {

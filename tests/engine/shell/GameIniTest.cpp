@@ -35,12 +35,16 @@ TEST(GameIniTest, ReadsEachKeyByItsOwnRule) {
       {"SEandBGM=", with([](PlayerSettings& s) { s.soundSwitch = 0; })},
       // The order of the lines and the comment after SEandBGM do not matter.
       {"SEandBGM=1  # 0:SE･BGMなし\r\nStart=1\r\n", with([](PlayerSettings& s) { s.soundSwitch = 1; s.start = 1; })},
-      // Spaces go first, even inside the proxy texts; the character before
-      // the LF (the CR) is left out.
+      // Spaces go first, even inside the proxy texts; the texts end at the
+      // line end, CR LF or LF alone, or at the end of a last line without one.
       {"Proxy=pro xy.example\r\nProxyPort= 8080\r\n", with([](PlayerSettings& s) { s.proxy = "proxy.example"; s.proxyPort = "8080"; })},
-      // On the last line without a line end the last character is lost.
-      {"Proxy=a\r\nProxyPort=8080", with([](PlayerSettings& s) { s.proxy = "a"; s.proxyPort = "808"; })},
+      {"Proxy=pro xy.example\nProxyPort= 8080\n", with([](PlayerSettings& s) { s.proxy = "proxy.example"; s.proxyPort = "8080"; })},
+      {"Proxy=a\r\nProxyPort=8080", with([](PlayerSettings& s) { s.proxy = "a"; s.proxyPort = "8080"; })},
+      {"Proxy=a\nProxyPort=8080\r", with([](PlayerSettings& s) { s.proxy = "a"; s.proxyPort = "8080"; })},
       {"Proxy=\nProxyPort=", with([](PlayerSettings& s) { s.proxy = ""; s.proxyPort = ""; })},
+      {"Proxy=\r\nProxyPort=\r", with([](PlayerSettings& s) { s.proxy = ""; s.proxyPort = ""; })},
+      // A CR inside a line is part of its text.
+      {"Proxy=a\rb\n", with([](PlayerSettings& s) { s.proxy = "a\rb"; })},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseGameIni(c.text), c.expected) << c.text;
 }
@@ -68,6 +72,20 @@ TEST(GameIniTest, WritesTheWholeFileAndReadsItBackThroughTheFileLayer) {
   // Written through a temporary file renamed over the old one: nothing
   // else is left in the folder.
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+TEST(GameIniTest, AFileWrittenByHandWithLfLineEndsReadsWholeAndIsWrittenBackWithCrLf) {
+  TestDirectory dir;
+  ScopedCurrentDirectory inDir(dir.Path());
+  WriteWholeFile(dir.File("Game.ini"), "Start=0\nSoftModeFlag=1\nProxy=proxy.example\nProxyPort=8080\n");
+  PlayerSettings read;
+  ASSERT_EQ(ReadGameIni(read), 1);
+  EXPECT_EQ(read.softMode, 1);
+  EXPECT_EQ(read.proxy, "proxy.example");
+  EXPECT_EQ(read.proxyPort, "8080");
+  ASSERT_TRUE(WriteGameIni(read, 0, 1, 0));
+  const std::string written = ReadWholeFile(dir.File("Game.ini"));
+  EXPECT_NE(written.find("\r\nProxy=proxy.example\r\nProxyPort=8080\r\nScreenShotFlag=1"), std::string::npos) << written;
 }
 
 TEST(GameIniTest, AProxyTextOfAnyLengthIsKeptWhole) {

@@ -54,6 +54,7 @@ PathRun PlayOnPath(const std::string& folder, int softMode, bool emulateFrontScr
   PlayHarness play(folder);
   play.realWindow = true;
   play.emulateFrontScreen = emulateFrontScreen;
+  play.closeWindowAtEnd = true;
   DemoJourney journey(play);
   journey.Through("the field", demo::kFieldDoorX, demo::kFieldDoorY, demo::kFieldMap)
       .Through("home", demo::kFieldEntranceX, demo::kFieldEntranceY + 1, demo::kTownMap);
@@ -88,7 +89,11 @@ TEST(XvfbPlay3D, GameIniChoosesTheDrawingPathAndBothShowTheTownAlike) {
     EXPECT_EQ(run->gaveUp, "");
     EXPECT_TRUE(run->errorScreens.empty());
     EXPECT_EQ(run->mapAtTheEnd, demo::kTownMap);
+    // Nothing is made again at the end, once the window is gone.
+    EXPECT_EQ(run->log.find("の作成に失敗しました"), std::string::npos) << run->log;
   }
+  // Each screen's place on a line of its own.
+  EXPECT_NE(software.log.find("PrimaryBuffer : SYSTEMMEMORY( MEMIMG ) \r\n"), std::string::npos) << software.log;
   ASSERT_EQ(hardware.window.size(), 640u * 480u);
   ASSERT_EQ(software.window.size(), 640u * 480u);
   // Tiles and characters are point-sampled copies at scale 1, the text's

@@ -168,7 +168,8 @@ TEST_F(PlayerTest, AStartMapThatCannotBeReadEndsTheGameAtItsFirstFrame) {
   PlayHarness play(dir.Path());
   play.Play(100);
   EXPECT_EQ(play.framesRun, 1);
-  EXPECT_EQ(play.exit.code, 0);
+  EXPECT_EQ(play.exit.code, 1);
+  EXPECT_EQ(play.exit.error, "マップファイル Data\\Map000.mps がありません");
   EXPECT_TRUE(play.frameHashes.empty());
 }
 

@@ -16,6 +16,7 @@
 #include "runtime/host/midi/MidiSynth.h"
 #include "runtime/host/sound/SoundDevice.h"
 #include "tests/support/MidiFileWriter.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace {
 
@@ -82,6 +83,28 @@ TEST_F(MidiSynthTest, ATuneSoundsInTheMixerAndStopsToSilence) {
   // A deleted list plays no more; the player goes on with what it plays.
   HostMidiDeleteList(1);
   EXPECT_FALSE(HostMidiPlay(1, 0));
+}
+
+// The SoundFont's samples come in as the channels choose instruments: the
+// loaded font takes a small part of its file's size, and an instrument
+// chosen by the tune sounds.
+TEST_F(MidiSynthTest, OnlyTheSamplesOfChosenInstrumentsAreLoaded) {
+  OpenPlayer();
+  const std::string violin = BuildMidiFile(480, 500000, {{0, 960, 3, 67, 110}}, {{3, 40}});
+  const int64_t before = ResidentBytes();
+  ASSERT_TRUE(HostMidiReadList(1, Bytes(violin), violin.size()));
+  ASSERT_TRUE(HostMidiWaitForSoundFont());
+  const int64_t loaded = ResidentBytes() - before;
+  // Debian's General MIDI SoundFont, read whole, adds more than its size.
+  std::FILE* font =
+      kResidentBytesAreTheProgramsOwn ? std::fopen("/usr/share/sounds/sf2/default-GM.sf2", "rb") : nullptr;
+  if (font) {
+    std::fseek(font, 0, SEEK_END);
+    EXPECT_LT(loaded, std::ftell(font) / 3) << "resident bytes added by the SoundFont";
+    std::fclose(font);
+  }
+  ASSERT_TRUE(HostMidiPlay(1, 0));
+  EXPECT_GT(Peak(500), 1000);
 }
 
 TEST_F(MidiSynthTest, StartTickAndTempoMoveTheFirstNote) {

@@ -47,7 +47,7 @@ TEST_F(LayerLifeCycleTest, InitWritesItsStepsInOrderAndEndLeavesNothingBehind) {
   ASSERT_EQ(LayerInit(), 0);
   EXPECT_EQ(IsStandardFileTableInstalled(), 1);
   const std::vector<std::string> init = LogLines();
-  ASSERT_EQ(init.size(), 59u);
+  ASSERT_EQ(init.size(), 61u);
   // Lines whose figures depend on the machine are compared by their start.
   EXPECT_THAT(init[3], StartsWith("\tＣＰＵ動作速度：大体"));
   EXPECT_THAT(init[10], StartsWith("メモリ総量:"));
@@ -103,8 +103,9 @@ TEST_F(LayerLifeCycleTest, InitWritesItsStepsInOrderAndEndLeavesNothingBehind) {
                          "\t\tウインドウスタイルをウインドウモード用に変更します... 完了",
                          "\t\t出力画面用の DirectDrawSurface を作成します",
                          "\t\t\t各スクリーンメモリの配置位置",
-                         "\t\t\t\tPrimaryBuffer : SYSTEMMEMORY( MEMIMG ) BaskBuffer : SYSTEMMEMORY( MEMIMG ) "
-                         "出力画面用の DirectDrawSurface の作成は正常に終了しました",
+                         "\t\t\t\tPrimaryBuffer : SYSTEMMEMORY( MEMIMG ) ",
+                         "\t\t\t\tBaskBuffer : SYSTEMMEMORY( MEMIMG ) ",
+                         "\t\t出力画面用の DirectDrawSurface の作成は正常に終了しました",
                          "\t\tグラフィック管理系の初期化を行います",
                          "\t\t\t３Ｄグラフィック描画機能は使用しません",
                          "\t\t\tフォントの初期化を行います",

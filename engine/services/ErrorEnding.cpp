@@ -1,0 +1,31 @@
+#include "engine/services/ErrorEnding.h"
+
+#include "runtime/Movan.h"
+
+namespace {
+
+std::string gLastError;
+bool gEnded = false;
+
+std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+
+}  // namespace
+
+void NoteErrorShown(const std::string& text) { gLastError = FirstLine(text); }
+
+void EndOnError() { gEnded = true; }
+
+bool EndedOnError() { return gEnded; }
+
+const std::string& LastErrorShown() { return gLastError; }
+
+void ClearErrorEnding() {
+  gLastError.clear();
+  gEnded = false;
+}
+
+void ExitOnError(const std::string& text) {
+  NoteErrorShown(text);
+  PrintErrorLine(gLastError.c_str());
+  ExitProgram(1);
+}
