@@ -100,6 +100,11 @@ struct BlendVector32 {
                     kOp == Op32::SaturatingAdd || kOp == Op32::SaturatingSub || kOp == Op32::PackedAddWhole ||
                     kOp == Op32::PackedSubWhole);
 
+  // A key pixel gives the destination pixel unchanged; a copy of the whole
+  // source pixel reads no destination where no pixel is a key pixel.
+  static constexpr bool kKeyKeepsDestination = kKeyed && !kAlpha;
+  static constexpr bool kWholeCopy = kOp == Op32::CopyWhole;
+
   // The source term per lane (the top lane is not meaningful).
   static inline VLanes Term(const VectorContext& v, VLanes s) {
     if constexpr (kOp == Op32::InvertedTranslucent) s = 255 - s;

@@ -12,6 +12,18 @@
 void SoftDrawImage(MemImg* destination, const MemImg* source, int x, int y, int transparent,
                    const MemImg* blendGraphic);
 
+// A source image of a batch, its top-left pixel drawn at (x, y).
+struct SoftDrawPiece {
+  const MemImg* source;
+  int x;
+  int y;
+};
+
+// Draws the pieces in order, each as SoftDrawImage without a blend graphic
+// would; the draw state is read once, and the loops are chosen once for each
+// run of pieces from one store.
+void SoftDrawImages(MemImg* destination, const SoftDrawPiece* pieces, int count, int transparent);
+
 // Draws the whole source stretched or shrunk onto the rectangle from
 // (x1, y1) to (x2, y2), right and bottom exclusive, nearest pixel. Corners
 // given in reverse order mirror that direction; the rectangle of the

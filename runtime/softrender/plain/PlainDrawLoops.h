@@ -24,7 +24,18 @@ namespace SOFTRENDER_ISA {
 struct SpanPlan {
   SpanFn span;
   int group;
+  // The whole area of a direct source without overlap, the kernel inlined:
+  // small pieces (tiles) then pay no call a row. Null where there is none.
+  void (*rows)(const PlainDrawSetup& p, const PixelContext& c) = nullptr;
 };
+
+template <class Kernel, class Vector, bool kKeyed>
+__attribute__((flatten)) void DirectRows32(const PlainDrawSetup& p, const PixelContext& c) {
+  uint8_t* d = p.destination;
+  const uint8_t* s = p.source;
+  for (int y = 0; y < p.height; ++y, d += p.destinationPitch, s += p.sourcePitch)
+    Span32<Kernel, Vector, RawPixel32, false, kKeyed>(d, s, s, nullptr, p.width, c);
+}
 
 // Palette colours of a chunk gathered into a temporary span. The palette is
 // the store's 1,024 bytes, so a 4-byte read at any 2-byte entry stays inside.
@@ -88,6 +99,9 @@ void WalkPlain(const PlainDrawSetup& p, const PixelContext& c, SpanPlan plan) {
   const uint8_t* s = p.source;
   const uint8_t* g = p.graphic;
   const int n = p.width;
+  if constexpr (!kPalette) {
+    if (plan.rows && !p.overlap) return plan.rows(p, c);
+  }
   for (int y = 0; y < p.height; ++y) {
     auto graphicAt = [&](int i) { return g ? g + i : nullptr; };
     if (!p.overlap) {
@@ -126,7 +140,14 @@ static SpanPlan General32(const PlainDrawSetup& p) {
 
 template <Op32 kOp, class Raw>
 static SpanPlan Plain32(bool keyed, int group) {
-  return {ChooseSpan32<kOp, Raw>(false, false, false, keyed), group};
+  SpanPlan plan{ChooseSpan32<kOp, Raw>(false, false, false, keyed), group};
+  if constexpr (std::is_same_v<Raw, RawPixel32>) {
+    Pick(keyed, [&](auto ke) {
+      constexpr bool K = decltype(ke)::value;
+      plan.rows = &DirectRows32<BlendKernel32<kOp, false, false, false, K>, BlendVector32<kOp, false, false, false, K>, K>;
+    });
+  }
+  return plan;
 }
 
 // The 32-bit destination's loops for direct (Raw = the pixel) and palette
@@ -205,35 +226,53 @@ static SpanPlan Choose16(const PlainDrawSetup& p) {
   }
 }
 
-// The plain draw after its entry has clipped and prepared it.
-static void PlainDraw(const PlainDrawSetup& p) {
-  const PixelContext c{p.colorKey, p.parameter, {p.brightness[0], p.brightness[1], p.brightness[2]}, p.graphicWeights};
+// How a draw's pixels are walked, chosen from its source kind and blend
+// fields; whether its rows may move as blocks depends on the overlap and is
+// decided per draw.
+struct PlainRoute {
+  SpanPlan plan;
+  void (*walk)(const PlainDrawSetup& p, const PixelContext& c, SpanPlan plan);
+  int copyBytes;  // rows move as blocks (4 or 2 per pixel); 0 never
+  bool copyOnlyWithoutOverlap;
+};
+
+static PlainRoute ChoosePlainRoute(const PlainDrawSetup& p) {
   const bool plainCopy = p.blendMode == 0 && p.graphic == nullptr && p.whiteBrightness && !p.transparent;
   if (p.destinationBytes == 4) {
-    if (p.palette) {
-      const SpanPlan plan = Choose32<RawIndex8>(p);
-      if (plan.span) WalkPlain<4, 1, true>(p, c, plan);
-      return;
-    }
+    if (p.palette) return {Choose32<RawIndex8>(p), &WalkPlain<4, 1, true>, 0, false};
     // Without overlap, a row moved as a block is the same as pixel by pixel.
-    if (plainCopy && (!p.sourceAlpha || !p.overlap)) return CopyRows(p, 4);
-    const SpanPlan plan = Choose32<RawPixel32>(p);
-    if (plan.span) WalkPlain<4, 4, false>(p, c, plan);
-    return;
+    return {Choose32<RawPixel32>(p), &WalkPlain<4, 4, false>, plainCopy ? 4 : 0, p.sourceAlpha};
   }
-  if (p.palette) {
-    const SpanPlan plan = Choose16<ColourWord16, RawIndex8>(p);
-    if (plan.span) WalkPlain<2, 1, true>(p, c, plan);
-    return;
+  if (p.palette) return {Choose16<ColourWord16, RawIndex8>(p), &WalkPlain<2, 1, true>, 0, false};
+  if (p.sourceAlpha) return {Choose16<ColourWord16Alpha, RawWord16>(p), &WalkPlain<2, 4, false>, 0, false};
+  return {Choose16<ColourWord16, RawWord16>(p), &WalkPlain<2, 2, false>, plainCopy ? 2 : 0, false};
+}
+
+static inline void RunPlainRoute(const PlainRoute& route, const PlainDrawSetup& p, const PixelContext& c) {
+  if (route.copyBytes != 0 && (!route.copyOnlyWithoutOverlap || !p.overlap)) return CopyRows(p, route.copyBytes);
+  if (route.plan.span) route.walk(p, c, route.plan);
+}
+
+static inline PixelContext PlainPixelContext(const PlainDrawSetup& p) {
+  return PixelContext{p.colorKey, p.parameter, {p.brightness[0], p.brightness[1], p.brightness[2]}, p.graphicWeights};
+}
+
+// The plain draw after its entry has clipped and prepared it.
+static void PlainDraw(const PlainDrawSetup& p) { RunPlainRoute(ChoosePlainRoute(p), p, PlainPixelContext(p)); }
+
+// Pieces under one setup: the route is chosen once for all of them.
+static void PlainDrawPieces(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
+  const PlainRoute route = ChoosePlainRoute(shared);
+  const PixelContext c = PlainPixelContext(shared);
+  PlainDrawSetup p = shared;
+  for (int i = 0; i < count; ++i) {
+    p.destination = pieces[i].destination;
+    p.source = pieces[i].source;
+    p.width = pieces[i].width;
+    p.height = pieces[i].height;
+    p.overlap = pieces[i].overlap;
+    RunPlainRoute(route, p, c);
   }
-  if (p.sourceAlpha) {
-    const SpanPlan plan = Choose16<ColourWord16Alpha, RawWord16>(p);
-    if (plan.span) WalkPlain<2, 4, false>(p, c, plan);
-    return;
-  }
-  if (plainCopy) return CopyRows(p, 2);
-  const SpanPlan plan = Choose16<ColourWord16, RawWord16>(p);
-  if (plan.span) WalkPlain<2, 2, false>(p, c, plan);
 }
 
 }  // namespace SOFTRENDER_ISA
