@@ -166,3 +166,35 @@ void SoftDrawImages(MemImg* destination, const SoftDrawPiece* pieces, int count,
   }
   if (queued > 0) draw(shared, run, queued);
 }
+
+void SoftDrawMasks(MemImg* destination, const SoftMaskPiece* pieces, int count, int pitch, const uint32_t* palette) {
+  const MemImgStore* ds = destination->store;
+  if (ds->pixelType != MemImgXrgb8888 || ds->paletteFlag || ds->alphaFlag) return;
+  DrawMode drawMode;
+  if (!CurrentDrawMode(&drawMode)) return;
+  PlainDrawSetup shared{};
+  shared.destinationPitch = ds->pitch;
+  shared.sourcePitch = pitch;
+  shared.destinationBytes = 4;
+  shared.palette = reinterpret_cast<const uint8_t*>(palette);
+  SetSourceBlendFields(shared, 0, true, drawMode, true, 1);
+  shared.mmx = IsMmxUsable() == 1;
+  constexpr int kRun = 64;
+  PlainDrawPiece run[kRun];
+  int queued = 0;
+  const auto draw = CurrentSoftDrawEntryPoints().plainDrawPieces;
+  for (int i = 0; i < count; ++i) {
+    const SoftMaskPiece& m = pieces[i];
+    const MemImg mask{kMemImgValid, m.width, m.height, const_cast<uint8_t*>(m.mask), nullptr};
+    int sx = 0;
+    int sy = 0;
+    PlainDrawPiece& piece = run[queued];
+    if (!PlacePiece(&piece, shared, destination, &mask, m.x, m.y, 1, &sx, &sy)) continue;
+    piece.overlap = false;
+    if (++queued == kRun) {
+      draw(shared, run, queued);
+      queued = 0;
+    }
+  }
+  if (queued > 0) draw(shared, run, queued);
+}

@@ -99,9 +99,7 @@ void WalkPlain(const PlainDrawSetup& p, const PixelContext& c, SpanPlan plan) {
   const uint8_t* s = p.source;
   const uint8_t* g = p.graphic;
   const int n = p.width;
-  if constexpr (!kPalette) {
-    if (plan.rows && !p.overlap) return plan.rows(p, c);
-  }
+  if (plan.rows && !p.overlap) return plan.rows(p, c);
   for (int y = 0; y < p.height; ++y) {
     auto graphicAt = [&](int i) { return g ? g + i : nullptr; };
     if (!p.overlap) {
@@ -123,6 +121,48 @@ void WalkPlain(const PlainDrawSetup& p, const PixelContext& c, SpanPlan plan) {
     d += p.destinationPitch;
     s += p.sourcePitch;
     if (g) g += p.graphicPitch;
+  }
+}
+
+// Palette colours with alpha copied over the destination by their alpha,
+// where entry 0 is clear: a run of index 0 keeps the destination, and the
+// last pixels of a row go through the vector form too where masked loads
+// and stores exist (masks of text are rows of a few vectors).
+template <class Kernel, class Vector>
+__attribute__((flatten)) void PaletteAlphaRows32(const PlainDrawSetup& p, const PixelContext& c) {
+  const VectorContext v(c);
+  alignas(64) uint8_t colours[4 * kVectorPixels];
+  uint8_t* d = p.destination;
+  const uint8_t* s = p.source;
+  const int n = p.width;
+  for (int y = 0; y < p.height; ++y, d += p.destinationPitch, s += p.sourcePitch) {
+    int i = 0;
+    for (; i + kVectorPixels <= n; i += kVectorPixels) {
+      uint8_t none[kVectorPixels] = {};
+      if (std::memcmp(s + i, none, kVectorPixels) == 0) continue;
+      FetchPalette<4>(colours, s + i, kVectorPixels, p.palette);
+      StorePixels(d + 4 * i, Vector::Apply(v, LoadPixels(colours), LoadPixels(d + 4 * i), VPixels{}));
+    }
+#if SOFTRENDER_VECTOR_BYTES == 32
+    if (i < n) {
+      const int rest = n - i;
+      uint64_t indices = 0;
+      for (int k = 0; k < rest; ++k) indices |= uint64_t{s[i + k]} << (8 * k);
+      if (indices == 0) continue;
+      const __m256i lanes = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(indices)));
+      const __m256i entries = _mm256_i32gather_epi32(reinterpret_cast<const int*>(p.palette), lanes, 4);
+      const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+      int* at = reinterpret_cast<int*>(d + 4 * i);
+      const VPixels below = (VPixels)_mm256_maskload_epi32(at, inside);
+      _mm256_maskstore_epi32(at, inside, (__m256i)Vector::Apply(v, (VPixels)entries, below, VPixels{}));
+    }
+#else
+    for (; i < n; ++i) {
+      uint32_t colour;
+      std::memcpy(&colour, p.palette + 4 * s[i], 4);
+      StoreWord32(d + 4 * i, Kernel::Apply(c, colour, LoadWord32(d + 4 * i), 0, false));
+    }
+#endif
   }
 }
 
@@ -239,7 +279,18 @@ struct PlainRoute {
 static PlainRoute ChoosePlainRoute(const PlainDrawSetup& p) {
   const bool plainCopy = p.blendMode == 0 && p.graphic == nullptr && p.whiteBrightness && !p.transparent;
   if (p.destinationBytes == 4) {
-    if (p.palette) return {Choose32<RawIndex8>(p), &WalkPlain<4, 1, true>, 0, false};
+    if (p.palette) {
+      SpanPlan plan = Choose32<RawIndex8>(p);
+      // Masks of text through their palette, copied by the alpha.
+      uint32_t first;
+      std::memcpy(&first, p.palette, 4);
+      if (p.sourceAlpha && p.transparent && p.blendMode == 0 && p.graphic == nullptr && p.whiteBrightness &&
+          first >> 24 == 0) {
+        plan.rows = &PaletteAlphaRows32<BlendKernel32<Op32::Copy, false, false, true, true>,
+                                         BlendVector32<Op32::Copy, false, false, true, true>>;
+      }
+      return {plan, &WalkPlain<4, 1, true>, 0, false};
+    }
     // Without overlap, a row moved as a block is the same as pixel by pixel.
     return {Choose32<RawPixel32>(p), &WalkPlain<4, 4, false>, plainCopy ? 4 : 0, p.sourceAlpha};
   }
