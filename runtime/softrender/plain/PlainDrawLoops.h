@@ -124,14 +124,64 @@ void WalkPlain(const PlainDrawSetup& p, const PixelContext& c, SpanPlan plan) {
   }
 }
 
+#if SOFTRENDER_VECTOR_BYTES == 32
+// The vector form of the copy by the source alpha under the transparency
+// flag, written for AVX2: each channel d + floor(a (s - d) / 256) as
+// (a s + (256 - a) d) >> 8 in 16-bit lanes, the top byte kept, and alpha
+// 255 the source pixel whole. Bytes widen and narrow within each 128-bit
+// half, so no lanes cross.
+static inline __m256i CopyByAlphaAvx2(__m256i s, __m256i d) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i channels = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
+  const __m256i whole = _mm256_set1_epi16(256);
+  auto half = [&](__m256i s16, __m256i d16) {
+    const __m256i a = _mm256_shufflehi_epi16(_mm256_shufflelo_epi16(s16, 0xFF), 0xFF);
+    const __m256i w = _mm256_and_si256(a, channels);
+    const __m256i sum = _mm256_add_epi16(_mm256_mullo_epi16(w, s16), _mm256_mullo_epi16(_mm256_sub_epi16(whole, w), d16));
+    return _mm256_srli_epi16(sum, 8);
+  };
+  const __m256i low = half(_mm256_unpacklo_epi8(s, zero), _mm256_unpacklo_epi8(d, zero));
+  const __m256i high = half(_mm256_unpackhi_epi8(s, zero), _mm256_unpackhi_epi8(d, zero));
+  const __m256i mixed = _mm256_packus_epi16(low, high);
+  const __m256i opaque = _mm256_cmpeq_epi32(_mm256_srli_epi32(s, 24), _mm256_set1_epi32(255));
+  return _mm256_blendv_epi8(mixed, s, opaque);
+}
+
+// Eight palette colours by their indices: the first sixteen entries are
+// held in registers (grey text uses no others), the rest gathered.
+class PaletteLookup {
+ public:
+  explicit PaletteLookup(const uint8_t* palette)
+      : palette_(reinterpret_cast<const int*>(palette)),
+        low_(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette))),
+        high_(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(palette + 32))) {}
+
+  __m256i Fetch(uint64_t indices) const {
+    const __m256i lanes = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(indices)));
+    if (indices & 0xF0F0F0F0F0F0F0F0ull) return _mm256_i32gather_epi32(palette_, lanes, 4);
+    const __m256i upper = _mm256_cmpgt_epi32(lanes, _mm256_set1_epi32(7));
+    return _mm256_blendv_epi8(_mm256_permutevar8x32_epi32(low_, lanes), _mm256_permutevar8x32_epi32(high_, lanes),
+                              upper);
+  }
+
+ private:
+  const int* palette_;
+  __m256i low_;
+  __m256i high_;
+};
+#endif
+
 // Palette colours with alpha copied over the destination by their alpha,
 // where entry 0 is clear: a run of index 0 keeps the destination, and the
 // last pixels of a row go through the vector form too where masked loads
 // and stores exist (masks of text are rows of a few vectors).
 template <class Kernel, class Vector>
 __attribute__((flatten)) void PaletteAlphaRows32(const PlainDrawSetup& p, const PixelContext& c) {
-  const VectorContext v(c);
-  alignas(64) uint8_t colours[4 * kVectorPixels];
+  [[maybe_unused]] const VectorContext v(c);
+  [[maybe_unused]] alignas(64) uint8_t colours[4 * kVectorPixels];
+#if SOFTRENDER_VECTOR_BYTES == 32
+  const PaletteLookup first16(p.palette);
+#endif
   uint8_t* d = p.destination;
   const uint8_t* s = p.source;
   const int n = p.width;
@@ -140,8 +190,15 @@ __attribute__((flatten)) void PaletteAlphaRows32(const PlainDrawSetup& p, const 
     for (; i + kVectorPixels <= n; i += kVectorPixels) {
       uint8_t none[kVectorPixels] = {};
       if (std::memcmp(s + i, none, kVectorPixels) == 0) continue;
+#if SOFTRENDER_VECTOR_BYTES == 32
+      uint64_t eight;
+      std::memcpy(&eight, s + i, 8);
+      __m256i* at = reinterpret_cast<__m256i*>(d + 4 * i);
+      _mm256_storeu_si256(at, CopyByAlphaAvx2(first16.Fetch(eight), _mm256_loadu_si256(at)));
+#else
       FetchPalette<4>(colours, s + i, kVectorPixels, p.palette);
       StorePixels(d + 4 * i, Vector::Apply(v, LoadPixels(colours), LoadPixels(d + 4 * i), VPixels{}));
+#endif
     }
 #if SOFTRENDER_VECTOR_BYTES == 32
     if (i < n) {
@@ -149,12 +206,10 @@ __attribute__((flatten)) void PaletteAlphaRows32(const PlainDrawSetup& p, const 
       uint64_t indices = 0;
       for (int k = 0; k < rest; ++k) indices |= uint64_t{s[i + k]} << (8 * k);
       if (indices == 0) continue;
-      const __m256i lanes = _mm256_cvtepu8_epi32(_mm_cvtsi64_si128(static_cast<long long>(indices)));
-      const __m256i entries = _mm256_i32gather_epi32(reinterpret_cast<const int*>(p.palette), lanes, 4);
+      const __m256i entries = first16.Fetch(indices);
       const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
       int* at = reinterpret_cast<int*>(d + 4 * i);
-      const VPixels below = (VPixels)_mm256_maskload_epi32(at, inside);
-      _mm256_maskstore_epi32(at, inside, (__m256i)Vector::Apply(v, (VPixels)entries, below, VPixels{}));
+      _mm256_maskstore_epi32(at, inside, CopyByAlphaAvx2(entries, _mm256_maskload_epi32(at, inside)));
     }
 #else
     for (; i < n; ++i) {
