@@ -131,6 +131,24 @@ void WalkPlain(const PlainDrawSetup& p, const PixelContext& c, SpanPlan plan) {
 // 255 the source pixel whole. Bytes widen and narrow within each 128-bit
 // half, so no lanes cross.
 static inline __m256i CopyByAlphaAvx2(__m256i s, __m256i d) {
+  // Grey text has alphas of whole sixteenths, a = 16 g: then the sum is 16
+  // (g s + (16 - g) d), which byte pairs multiply and add in one step.
+  if (_mm256_testz_si256(s, _mm256_set1_epi32(0x0F000000))) {
+    const __m256i g = _mm256_srli_epi32(s, 28);
+    const __m256i pair = _mm256_or_si256(g, _mm256_slli_epi32(_mm256_sub_epi32(_mm256_set1_epi32(16), g), 8));
+    // (g, 16 - g) for the channels, (0, 16) for the top byte: it stays.
+    const __m256i top = _mm256_set1_epi64x(0x1000000000000000ll);
+    const __m256i low = _mm256_or_si256(
+        _mm256_shuffle_epi8(pair, _mm256_setr_epi8(0, 1, 0, 1, 0, 1, -1, -1, 4, 5, 4, 5, 4, 5, -1, -1, 0, 1, 0, 1, 0,
+                                                   1, -1, -1, 4, 5, 4, 5, 4, 5, -1, -1)),
+        top);
+    const __m256i high = _mm256_or_si256(
+        _mm256_shuffle_epi8(pair, _mm256_setr_epi8(8, 9, 8, 9, 8, 9, -1, -1, 12, 13, 12, 13, 12, 13, -1, -1, 8, 9, 8,
+                                                   9, 8, 9, -1, -1, 12, 13, 12, 13, 12, 13, -1, -1)),
+        top);
+    return _mm256_packus_epi16(_mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_unpacklo_epi8(s, d), low), 4),
+                               _mm256_srli_epi16(_mm256_maddubs_epi16(_mm256_unpackhi_epi8(s, d), high), 4));
+  }
   const __m256i zero = _mm256_setzero_si256();
   const __m256i channels = _mm256_set1_epi64x(0x0000FFFFFFFFFFFFll);
   const __m256i whole = _mm256_set1_epi16(256);
@@ -204,7 +222,14 @@ __attribute__((flatten)) void PaletteAlphaRows32(const PlainDrawSetup& p, const 
     if (i < n) {
       const int rest = n - i;
       uint64_t indices = 0;
-      for (int k = 0; k < rest; ++k) indices |= uint64_t{s[i + k]} << (8 * k);
+      if (i >= kVectorPixels) {
+        // The last eight bytes of the row, shifted down to the rest: no
+        // read past the row, and no loop of a varying count.
+        std::memcpy(&indices, s + n - 8, 8);
+        indices >>= 8 * (8 - rest);
+      } else {
+        for (int k = 0; k < rest; ++k) indices |= uint64_t{s[i + k]} << (8 * k);
+      }
       if (indices == 0) continue;
       const __m256i entries = first16.Fetch(indices);
       const __m256i inside = _mm256_cmpgt_epi32(_mm256_set1_epi32(rest), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
