@@ -22,15 +22,7 @@ namespace {
 constexpr int kWidth = 96;
 constexpr int kHeight = 40;
 
-class PieceDrawTest : public ::testing::TestWithParam<SoftDrawIsa> {
- protected:
-  void SetUp() override {
-    BuildSoftBlendTables();
-    if (GetParam() == SoftDrawIsa::Avx2 && !ProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-    SetSoftDrawIsa(GetParam());
-  }
-  void TearDown() override { SetSoftDrawIsa(SoftDrawIsa::Automatic); }
-};
+class PieceDrawTest : public SoftDrawIsaTest {};
 
 std::string Bytes(const MemImg& image) {
   return std::string(reinterpret_cast<const char*>(image.store->pixels),
@@ -50,6 +42,14 @@ void PickState(std::mt19937& rng) {
   const int top = Pick(rng, 0, 10);
   gDrawState.drawRegion =
       Pick(rng, 0, 2) == 0 ? IntRect{0, 0, kWidth, kHeight} : IntRect{left, top, Pick(rng, left, kWidth), Pick(rng, top, kHeight)};
+}
+
+// Two screens of the same noise.
+void TwinScreens(std::mt19937& rng, MemImg* a, MemImg* b) {
+  ASSERT_EQ(CreateMemImg(a, kWidth, kHeight, -1, 0, MemImgXrgb8888, 0, 0, nullptr), 0);
+  FillRandom(a, rng);
+  ASSERT_EQ(CreateMemImg(b, kWidth, kHeight, -1, 0, MemImgXrgb8888, 0, 0, nullptr), 0);
+  std::memcpy(b->store->pixels, a->store->pixels, static_cast<size_t>(a->store->pitch) * kHeight);
 }
 
 // Pixels in runs of eight: all the key, none of it, or a mix.
@@ -72,10 +72,7 @@ TEST_P(PieceDrawTest, ABatchLeavesWhatDrawingItsPiecesOneByOneLeaves) {
     PickState(rng);
     MemImg batch{};
     MemImg single{};
-    ASSERT_EQ(CreateMemImg(&batch, kWidth, kHeight, -1, 0, MemImgXrgb8888, 0, 0, nullptr), 0);
-    FillRandom(&batch, rng);
-    ASSERT_EQ(CreateMemImg(&single, kWidth, kHeight, -1, 0, MemImgXrgb8888, 0, 0, nullptr), 0);
-    std::memcpy(single.store->pixels, batch.store->pixels, static_cast<size_t>(batch.store->pitch) * kHeight);
+    TwinScreens(rng, &batch, &single);
     // Two sheets (one with alpha) cut into pieces, and pieces of the
     // destination itself, which read what earlier pieces wrote.
     const uint32_t key = static_cast<uint32_t>(rng());
@@ -139,10 +136,7 @@ TEST_P(PieceDrawTest, MasksThroughAPaletteLeaveWhatTheImageItMakesLeaves) {
     }
     MemImg masked{};
     MemImg drawn{};
-    ASSERT_EQ(CreateMemImg(&masked, kWidth, kHeight, -1, 0, MemImgXrgb8888, 0, 0, nullptr), 0);
-    FillRandom(&masked, rng);
-    ASSERT_EQ(CreateMemImg(&drawn, kWidth, kHeight, -1, 0, MemImgXrgb8888, 0, 0, nullptr), 0);
-    std::memcpy(drawn.store->pixels, masked.store->pixels, static_cast<size_t>(masked.store->pitch) * kHeight);
+    TwinScreens(rng, &masked, &drawn);
     const int count = Pick(rng, 1, 6);
     std::vector<SoftMaskPiece> pieces;
     for (int i = 0; i < count; ++i) {
