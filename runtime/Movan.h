@@ -395,6 +395,16 @@ int RestoreAllGraphics();
 // -1 for a bad graphic or a blend graphic smaller than the graphic.
 int ClearDrawTarget();
 int DrawGraphicAt(int x, int y, int graphic, int transparent);
+// A graphic of a batch, drawn unscaled at (x, y).
+struct GraphicAt {
+  int x;
+  int y;
+  int graphic;
+};
+// Draws the graphics in order, each as DrawGraphicAt would with the one
+// transparency flag, reading the draw state once where it can: the way to
+// draw many pieces (a map's tiles). 0, or -1 when one of the draws was.
+int DrawGraphicsAt(const GraphicAt* pieces, int count, int transparent);
 int DrawGraphicStretched(int x1, int y1, int x2, int y2, int graphic, int transparent);
 int DrawGraphicRotatedInt(int x, int y, double scale, double angle, int graphic, int transparent, int turn);
 int DrawGraphicPart(int x, int y, int sourceX, int sourceY, int width, int height, int graphic, int transparent,

@@ -6,6 +6,8 @@
 // differential tests compare them); kernels without one run the scalar
 // loop, which the compiler vectorises where it can.
 
+#include <immintrin.h>
+
 #include <cstdint>
 
 #include "runtime/softrender/BlendKernel32.h"
@@ -100,6 +102,11 @@ struct BlendVector32 {
                     kOp == Op32::SaturatingAdd || kOp == Op32::SaturatingSub || kOp == Op32::PackedAddWhole ||
                     kOp == Op32::PackedSubWhole);
 
+  // A key pixel gives the destination pixel unchanged; a copy of the whole
+  // source pixel reads no destination where no pixel is a key pixel.
+  static constexpr bool kKeyKeepsDestination = kKeyed && !kAlpha;
+  static constexpr bool kWholeCopy = kOp == Op32::CopyWhole;
+
   // The source term per lane (the top lane is not meaningful).
   static inline VLanes Term(const VectorContext& v, VLanes s) {
     if constexpr (kOp == Op32::InvertedTranslucent) s = 255 - s;
@@ -148,6 +155,10 @@ struct BlendVector32 {
         out = PackedSub32<VPixels>(d, amount);
     } else if constexpr (kOp == Op32::Copy && kAlpha) {
       return CopyAlpha(v, s, d);
+#if SOFTRENDER_VECTOR_BYTES == 32
+    } else if constexpr (kOp == Op32::Translucent && !kTinted) {
+      out = MixAvx2(v, s, d);
+#endif
     } else {
       const VLanes dl = Widen(d);
       VLanes t = Term(v, Widen(s));
@@ -166,6 +177,28 @@ struct BlendVector32 {
   }
 
  private:
+#if SOFTRENDER_VECTOR_BYTES == 32
+  // (p s + (256 - p) d) >> 8 per channel, the top byte kept, as the lanes
+  // above give it: bytes widen and narrow within each 128-bit half, so no
+  // lanes cross (a screen-wide fog is this a pixel).
+  static inline VPixels MixAvx2(const VectorContext& v, VPixels s, VPixels d) {
+    __m256i toSource;
+    __m256i toDest;
+    __builtin_memcpy(&toSource, &v.toSource, sizeof toSource);
+    __builtin_memcpy(&toDest, &v.toDest, sizeof toDest);
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i si = (__m256i)s;
+    const __m256i di = (__m256i)d;
+    const __m256i low = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(toSource, _mm256_unpacklo_epi8(si, zero)),
+                                                           _mm256_mullo_epi16(toDest, _mm256_unpacklo_epi8(di, zero))),
+                                          8);
+    const __m256i high = _mm256_srli_epi16(_mm256_add_epi16(_mm256_mullo_epi16(toSource, _mm256_unpackhi_epi8(si, zero)),
+                                                            _mm256_mullo_epi16(toDest, _mm256_unpackhi_epi8(di, zero))),
+                                           8);
+    return (VPixels)_mm256_packus_epi16(low, high);
+  }
+#endif
+
   // Copy mixed by the source alpha: d + floor(a (t - d) / 256) per channel,
   // the top byte kept; under the flag alpha 255 is the short form, and
   // alpha 0 is skipped where the family says so.

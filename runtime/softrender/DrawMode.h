@@ -54,9 +54,9 @@ inline bool KeyCanMatch(const MemImgStore* source) {
 // key that no source value can equal is the same as no key (alpha sources
 // read the flag as their own rule).
 template <typename Setup>
-void SetSourceBlendFields(Setup& p, const MemImgStore* source, const DrawMode& drawMode, bool sourceAlpha,
+void SetSourceBlendFields(Setup& p, uint32_t colorKey, bool keyCanMatch, const DrawMode& drawMode, bool sourceAlpha,
                           int transparent) {
-  p.colorKey = source->colorKey;
+  p.colorKey = colorKey;
   p.blendMode = drawMode.mode;
   p.parameter = drawMode.parameter;
   const uint32_t brightness = gDrawState.brightness;
@@ -65,6 +65,12 @@ void SetSourceBlendFields(Setup& p, const MemImgStore* source, const DrawMode& d
   p.brightness[2] = static_cast<uint8_t>(brightness >> 16);
   p.whiteBrightness = (brightness & 0xFFFFFF) == 0xFFFFFF;
   p.sourceAlpha = sourceAlpha;
-  p.transparent = transparent != 0 && (sourceAlpha || KeyCanMatch(source));
+  p.transparent = transparent != 0 && (sourceAlpha || keyCanMatch);
   p.graphicWeights = gSoftBlendTables.blendGraphic;
+}
+
+template <typename Setup>
+void SetSourceBlendFields(Setup& p, const MemImgStore* source, const DrawMode& drawMode, bool sourceAlpha,
+                          int transparent) {
+  SetSourceBlendFields(p, source->colorKey, KeyCanMatch(source), drawMode, sourceAlpha, transparent);
 }

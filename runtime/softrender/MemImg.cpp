@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <cwchar>
 
 #include "runtime/graphics/state/ClipRect.h"
 #include "runtime/graphics/format/RowLayout.h"
@@ -10,6 +11,9 @@
 #include "runtime/platform/base/TrackedAlloc.h"
 
 namespace {
+
+// 32-bit pixels are filled as wide characters.
+static_assert(sizeof(wchar_t) == 4);
 
 struct PresetMasks {
   int depth;
@@ -172,6 +176,25 @@ void FillMemImg(MemImg* image, const IntRect* rect, uint32_t value) {
   const int bytes = MemImgBytesPerPixel(store);
   uint8_t* row = image->pixels + static_cast<intptr_t>(area.top) * store->pitch +
                  static_cast<intptr_t>(area.left) * bytes;
+  // The C library's fills write a screen at the memory's speed: a value of
+  // one repeated byte (the far depth) by bytes, 32-bit pixels (black with
+  // its top byte set) as wide characters. Rows that follow each other
+  // without a gap are one block.
+  const bool sameBytes = (bytes == 2 && (value & 0xFF) == ((value >> 8) & 0xFF)) ||
+                         (bytes == 4 && value == (value & 0xFF) * 0x01010101u);
+  if (sameBytes || bytes == 4) {
+    const size_t rowPixels = static_cast<size_t>(width);
+    const bool block = area.left == 0 && rowPixels * static_cast<size_t>(bytes) == static_cast<size_t>(store->pitch);
+    const size_t pixels = block ? rowPixels * static_cast<size_t>(height) : rowPixels;
+    for (int y = 0; y < (block ? 1 : height); ++y, row += store->pitch) {
+      if (sameBytes) {
+        std::memset(row, static_cast<int>(value & 0xFF), pixels * static_cast<size_t>(bytes));
+      } else {
+        std::wmemset(reinterpret_cast<wchar_t*>(row), static_cast<wchar_t>(value), pixels);
+      }
+    }
+    return;
+  }
   for (int y = 0; y < height; ++y, row += store->pitch) {
     switch (bytes) {
       case 1:
@@ -182,9 +205,6 @@ void FillMemImg(MemImg* image, const IntRect* rect, uint32_t value) {
         for (int x = 0; x < width; ++x) std::memcpy(row + 2 * x, &v, 2);
         break;
       }
-      case 4:
-        for (int x = 0; x < width; ++x) std::memcpy(row + 4 * x, &value, 4);
-        break;
       default:
         return;
     }

@@ -12,6 +12,33 @@
 void SoftDrawImage(MemImg* destination, const MemImg* source, int x, int y, int transparent,
                    const MemImg* blendGraphic);
 
+// A source image of a batch, its top-left pixel drawn at (x, y).
+struct SoftDrawPiece {
+  const MemImg* source;
+  int x;
+  int y;
+};
+
+// Draws the pieces in order, each as SoftDrawImage without a blend graphic
+// would; the draw state is read once, and the loops are chosen once for each
+// run of pieces from one store.
+void SoftDrawImages(MemImg* destination, const SoftDrawPiece* pieces, int count, int transparent);
+
+// A mask of one byte a pixel, its top-left pixel drawn at (x, y).
+struct SoftMaskPiece {
+  const uint8_t* mask;
+  int x;
+  int y;
+  int width;
+  int height;
+};
+
+// Draws the masks (rows pitch bytes apart) in order, each as SoftDrawImage
+// would draw, transparent and without a blend graphic, the 32-bit image with
+// an alpha channel whose pixels are palette[mask value]. The destination is
+// a 32-bit image without alpha.
+void SoftDrawMasks(MemImg* destination, const SoftMaskPiece* pieces, int count, int pitch, const uint32_t* palette);
+
 // Draws the whole source stretched or shrunk onto the rectangle from
 // (x1, y1) to (x2, y2), right and bottom exclusive, nearest pixel. Corners
 // given in reverse order mirror that direction; the rectangle of the

@@ -21,6 +21,7 @@ SoftDrawIsa CurrentSoftDrawIsa() {
 const SoftDrawEntryPoints& CurrentSoftDrawEntryPoints() {
   static const SoftDrawEntryPoints sse2{
       .plainDraw = &PlainDrawSse2,
+      .plainDrawPieces = &PlainDrawPiecesSse2,
       .scaledDraw = &ScaledDrawSse2,
       .flatFillBox = &FlatFillBoxSse2,
       .flatDrawLine = &FlatDrawLineSse2,
@@ -28,6 +29,7 @@ const SoftDrawEntryPoints& CurrentSoftDrawEntryPoints() {
   };
   static const SoftDrawEntryPoints avx2{
       .plainDraw = &PlainDrawAvx2,
+      .plainDrawPieces = &PlainDrawPiecesAvx2,
       .scaledDraw = &ScaledDrawAvx2,
       .flatFillBox = &FlatFillBoxAvx2,
       .flatDrawLine = &FlatDrawLineAvx2,

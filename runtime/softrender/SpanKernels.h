@@ -162,6 +162,16 @@ struct ColourWord16Alpha {
   }
 };
 
+// One bit per byte of a vector of key tests: 0 for no hit, kAllHits for all.
+static inline int HitMask(VPixels hit) {
+#if SOFTRENDER_VECTOR_BYTES == 32
+  return _mm256_movemask_epi8((__m256i)hit);
+#else
+  return _mm_movemask_epi8((__m128i)hit);
+#endif
+}
+constexpr int kAllHits = SOFTRENDER_VECTOR_BYTES == 32 ? -1 : 0xFFFF;
+
 static inline VPixels GraphicWeights(const PixelContext& c, const uint8_t* g, int i) {
   VPixels w;
   for (int k = 0; k < kVectorPixels; ++k) w[k] = c.graphicWeights[g[i + k]];
@@ -183,6 +193,17 @@ void Span32(uint8_t* d, const uint8_t* colour, const uint8_t* raw, const uint8_t
       // A direct source's colours are its raw values.
       if constexpr (kKeyed && std::is_same_v<Raw, RawPixel32>) hit = (VPixels)(s == key);
       if constexpr (kKeyed && !std::is_same_v<Raw, RawPixel32>) hit = (VPixels)(Raw::Lanes(raw, i) == key);
+      // Tiles and sprites are mostly runs of key pixels or of none: a vector
+      // of key pixels keeps the destination as it is, and a whole copy
+      // without one needs no destination.
+      if constexpr (kKeyed && Vector::kKeyKeepsDestination) {
+        const int hits = HitMask(hit);
+        if (hits == kAllHits) continue;
+        if (Vector::kWholeCopy && hits == 0) {
+          StorePixels(d + 4 * i, s);
+          continue;
+        }
+      }
       StorePixels(d + 4 * i, Vector::Apply(v, s, LoadPixels(d + 4 * i), hit));
     }
   }

@@ -20,7 +20,7 @@ constexpr int32_t kLastColumn = 20;
 int32_t CellValue(const MapData& data, int32_t layer, int64_t x, int64_t y) {
   const MapData::TileLayer& columns = data.layers[static_cast<size_t>(layer)];
   if (static_cast<uint64_t>(x) >= columns.size()) return MapData::kEmptyCell;
-  const std::vector<int32_t>& cells = columns[static_cast<size_t>(x)];
+  const auto cells = columns[static_cast<size_t>(x)];
   if (static_cast<uint64_t>(y) >= cells.size()) return MapData::kEmptyCell;
   return cells[static_cast<size_t>(y)];
 }
@@ -33,6 +33,29 @@ int32_t CellValue(const MapData& data, int32_t layer, int64_t x, int64_t y) {
   ExitOnError(text);
 }
 
+// Unscaled pieces go to the layer many at a time, in their order.
+class PieceBatch {
+ public:
+  PieceBatch() = default;
+  ~PieceBatch() { Flush(); }
+  PieceBatch(const PieceBatch&) = delete;
+  PieceBatch& operator=(const PieceBatch&) = delete;
+
+  void Add(int graphic, int64_t x, int64_t y) {
+    pieces_[count_++] = GraphicAt{ToDrawCoordinate(x), ToDrawCoordinate(y), graphic};
+    if (count_ == kCapacity) Flush();
+  }
+  void Flush() {
+    if (count_ > 0) DrawGraphicsAt(pieces_, count_, kTransparent);
+    count_ = 0;
+  }
+
+ private:
+  static constexpr int kCapacity = 128;
+  GraphicAt pieces_[kCapacity];
+  int count_ = 0;
+};
+
 // How the pieces of this frame are placed: unscaled at their position, or
 // stretched by the display scale and moved by the zoom.
 struct TilePlacement {
@@ -41,11 +64,12 @@ struct TilePlacement {
   int32_t zoom = 100;
   int64_t centreX = 0;  // the zoom centre in drawn pixels
   int64_t centreY = 0;
+  PieceBatch* batch = nullptr;
 
   void Draw(int graphic, int64_t x, int64_t y, int64_t size) const {
     if (graphic < 0) return;
     if (unscaled) {
-      DrawGraphicAt(ToDrawCoordinate(x), ToDrawCoordinate(y), graphic, kTransparent);
+      batch->Add(graphic, x, y);
       return;
     }
     const int64_t left = x * scale;
@@ -128,7 +152,9 @@ void TileLayerState::Draw(int32_t pass, int32_t row) {
     firstRow = lastRow = j;
   }
 
+  PieceBatch batch;
   TilePlacement placement;
+  placement.batch = &batch;
   placement.scale = MapDisplayScale();
   placement.zoom = map.zoom.zoom;
   placement.unscaled = placement.scale == 1 && placement.zoom == 100;
@@ -147,7 +173,10 @@ void TileLayerState::Draw(int32_t pass, int32_t row) {
         const int64_t columnX = startColumn + i;
         if (!map.loopX && (columnX < 0 || columnX >= width)) continue;
         const int32_t value = CellValue(map.mapData, layer, NonNegativeRemainder(columnX, width), mapY);
-        if (value < 0) EndOnNegativeTile(value, layer, columnX, startRow + j);
+        if (value < 0) {
+          batch.Flush();
+          EndOnNegativeTile(value, layer, columnX, startRow + j);
+        }
         const int64_t x = i * t - shiftX;
         if (value < kAutotileBase) {
           if (levelIs(int64_t{value} + 8)) placement.Draw(cache.Piece(tileSetIndex, value + 1), x, y, t);

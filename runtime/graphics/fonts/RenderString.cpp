@@ -167,9 +167,10 @@ int DrawTexture(const TextureText& t, const char* text, size_t length, int font)
 
 int RenderString(int mode, int x, int y, int scaled, double scaleX, double scaleY, const char* text, uint32_t colour,
                  uint32_t edgeColour, MemImg* target, const IntRect* clip, int transparent, int font, int byteCount,
-                 int vertical, int* outSize, IntRect* outInk, int* outInked) {
+                 int vertical, int* outSize, IntRect* outInk, int* outInked, InkedGlyph* outLastInked) {
   if (outInk) *outInk = IntRect{};
   if (outInked) *outInked = 0;
+  if (outLastInked) *outLastInked = InkedGlyph{nullptr, 0};
   if (gScreen.resetting) return -1;
   FontEntry* e = LiveFontEntry(font);
   if (!e) return -1;
@@ -221,9 +222,7 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
     c.clipBottom = bounds.bottom;
     c.colour = BrightnessScaledColor(colour, gDrawState.brightness);
     c.wholeBox = transparent == 0 && e->cacheDepth == 8;
-    // Only edged fonts draw the edge colour.
-    const uint32_t edge = (e->type & kFontEdged) ? BrightnessScaledColor(edgeColour, gDrawState.brightness) : 0;
-    if (e->cacheDepth == 8) c.palette = &KeptPalette(e->type, c.kind, c.colour, edge);
+    if (e->cacheDepth == 8) c.palette = &GlyphDrawPalette(*e, c.kind, colour, edgeColour);
   }
 
   // The character list holds one batch; longer strings go batch by batch.
@@ -243,8 +242,9 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
       if (draw && inked) {
         const int64_t left = int64_t{x} + static_cast<int64_t>(pen) + cell->originX;
         DrawCell(*e, *cell, left, int64_t{y} + cell->yOffset, c);
-      } else if ((outInk || outInked) && inked) {
+      } else if ((outInk || outInked || outLastInked) && inked) {
         ++inkedBoxes;
+        if (outLastInked) *outLastInked = InkedGlyph{cell, characters[i]};
         const int64_t left = static_cast<int64_t>(pen) + cell->originX;
         inkLeft = std::min(inkLeft, left);
         inkTop = std::min<int64_t>(inkTop, cell->yOffset);
@@ -264,6 +264,13 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   }
   if (!draw && outInked) *outInked = inkedBoxes;
   return width;
+}
+
+const GlyphPalette& GlyphDrawPalette(const FontEntry& e, GlyphTarget kind, uint32_t colour, uint32_t edgeColour) {
+  const uint32_t brightness = gDrawState.brightness;
+  // Only edged fonts draw the edge colour.
+  const uint32_t edge = (e.type & kFontEdged) ? BrightnessScaledColor(edgeColour, brightness) : 0;
+  return KeptPalette(e.type, kind, BrightnessScaledColor(colour, brightness), edge);
 }
 
 uint32_t TextImageKey(uint32_t colorKey, uint32_t colour, uint32_t edgeColour, int depth) {

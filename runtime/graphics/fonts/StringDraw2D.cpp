@@ -4,12 +4,14 @@
 
 #include "runtime/graphics/fonts/FontEntry.h"
 #include "runtime/graphics/fonts/FontHandles.h"
+#include "runtime/graphics/fonts/GlyphCache.h"
 #include "runtime/graphics/fonts/RenderString.h"
 #include "runtime/graphics/fonts/TextColors.h"
 #include "runtime/graphics/device3d/Device3DOps.h"
 #include "runtime/graphics/device3d/Graphic3D.h"
 #include "runtime/graphics/graphic/DrawPath2D.h"
 #include "runtime/graphics/graphic/DrawStateOps.h"
+#include "runtime/graphics/graphic/ImageRecord.h"
 #include "runtime/graphics/graphic/Surface2D.h"
 #include "runtime/graphics/graphic/TargetImage2D.h"
 #include "runtime/graphics/screen/ScreenState.h"
@@ -17,6 +19,7 @@
 #include "runtime/graphics/state/DrawState.h"
 #include "runtime/graphics/state/ScreenDevice.h"
 #include "runtime/platform/base/NumberHelpers.h"
+#include "runtime/softrender/SoftDraw.h"
 
 namespace {
 
@@ -93,6 +96,49 @@ int RenderIntoTextImage(const char* text, uint32_t colour, uint32_t edgeColour, 
   return surface;
 }
 
+// The text image's memory image where it is a 32-bit image with alpha in
+// memory, or null.
+const MemImg* AlphaTextImage(const FontEntry& e) {
+  const Surface2D* part = GetSurface2D(e.textImage);
+  const ImageRecord* record = part ? GetImageRecord(part->imageRecord) : nullptr;
+  if (!record || record->surface || !IsMemImgValid(&record->image)) return nullptr;
+  const MemImgStore& store = *record->image.store;
+  return store.alphaFlag && store.pixelType == MemImgXrgb8888 ? &record->image : nullptr;
+}
+
+// A string of one glyph under a plain copy onto a 32-bit software screen:
+// the glyph's mask goes from the cache through the palette straight onto
+// the screen, which gives what filling the text image with its clear key,
+// writing the glyph there and drawing the image would. used is the glyph's
+// box clipped to the string (in the text image), shown its place on the
+// screen inside the draw region. False where this way does not apply.
+bool DrawOneGlyphDirect(int x, int y, int font, uint32_t colour, uint32_t edgeColour, const InkedGlyph& glyph,
+                        const IntRect& ink, const IntRect& used, const IntRect& shown) {
+  FontEntry* e = LiveFontEntry(font);
+  MemImg* screen = gScreen.drawImage;
+  if (!e || e->cacheDepth != 8 || !glyph.cell || gDrawState.blendGraphic != -1 || !screen ||
+      !IsMemImgValid(screen) || screen->store->pixelType != MemImgXrgb8888 || screen->store->paletteFlag ||
+      screen->store->alphaFlag || PrepareFontCacheTarget(font) != 0 || !AlphaTextImage(*e)) {
+    return false;
+  }
+  const GlyphCell& cell = *glyph.cell;
+  // The cell must still hold the glyph that was measured.
+  if (e->glyphIndex[glyph.code] != &cell - e->cells) return false;
+  const int64_t left = int64_t{x} + used.left;
+  const int64_t top = int64_t{y} + used.top;
+  if (left != ClampToInt(left) || top != ClampToInt(top)) return false;
+  const GlyphPalette& palette = GlyphDrawPalette(*e, GlyphTarget32, colour, edgeColour);
+  SetRegion(shown);
+  gDrawState.brightness = 0xFFFFFF;
+  if (used.left >= used.right || used.top >= used.bottom) return true;
+  const SoftMaskPiece piece{CellPixels(*e, cell) + static_cast<int64_t>(used.top - ink.top) * e->cachePitch +
+                                (used.left - ink.left),
+                            static_cast<int>(left), static_cast<int>(top), used.right - used.left,
+                            used.bottom - used.top};
+  SoftDrawMasks(screen, &piece, 1, e->cachePitch, palette.pixel);
+  return true;
+}
+
 }  // namespace
 
 int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint32_t edgeColour, int vertical) {
@@ -103,8 +149,9 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
   int size[2] = {0, 0};
   IntRect ink = {};
   int inked = 0;
+  InkedGlyph glyph = {};
   if (RenderString(0, 0, 0, 0, 1.0, 1.0, text, colour, edgeColour, nullptr, nullptr, 1, font, -1, vertical, size,
-                   &ink, &inked) < 0) {
+                   &ink, &inked, &glyph) < 0) {
     return -1;
   }
   const int w = size[0];
@@ -121,11 +168,15 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
     IntRect used = area;
     const bool plain = PlainCopy();
     if (plain) ClipRect(&used, ink);
-    const int surface = RenderIntoTextImage(text, colour, edgeColour, font, vertical, area, used, plain && inked == 1);
-    if (surface < 0) return -1;
     IntRect shown = {Clamped(int64_t{x} + used.left), Clamped(int64_t{y} + used.top),
                      Clamped(int64_t{x} + used.right), Clamped(int64_t{y} + used.bottom)};
     ClipRect(&shown, kept.Region());
+    if (plain && inked == 1 && (e->type & kFontAntialiased) &&
+        DrawOneGlyphDirect(x, y, font, colour, edgeColour, glyph, ink, used, shown)) {
+      return 0;
+    }
+    const int surface = RenderIntoTextImage(text, colour, edgeColour, font, vertical, area, used, plain && inked == 1);
+    if (surface < 0) return -1;
     SetRegion(shown);
     gDrawState.brightness = 0xFFFFFF;
     return DrawGraphic2D(x, y, surface, 1) < 0 ? -1 : 0;

@@ -5,3 +5,6 @@
 #include "runtime/softrender/SoftDrawIsa.h"
 
 void PlainDrawAvx2(const PlainDrawSetup& setup) { softrender_avx2::PlainDraw(setup); }
+void PlainDrawPiecesAvx2(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
+  softrender_avx2::PlainDrawPieces(shared, pieces, count);
+}

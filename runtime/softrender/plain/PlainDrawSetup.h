@@ -27,3 +27,14 @@ struct PlainDrawSetup {
   // then keep the one-pass pixel order.
   bool overlap;
 };
+
+// One piece of a batch of plain draws that share a setup's source kind and
+// blend fields: where it lands, the source pixel that lands there, its
+// clipped size and whether it reads back its own writes.
+struct PlainDrawPiece {
+  uint8_t* destination;
+  const uint8_t* source;
+  int32_t width;
+  int32_t height;
+  bool overlap;
+};

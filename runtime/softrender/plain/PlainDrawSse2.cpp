@@ -5,3 +5,6 @@
 #include "runtime/softrender/SoftDrawIsa.h"
 
 void PlainDrawSse2(const PlainDrawSetup& setup) { softrender_sse2::PlainDraw(setup); }
+void PlainDrawPiecesSse2(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
+  softrender_sse2::PlainDrawPieces(shared, pieces, count);
+}

@@ -119,15 +119,7 @@ void ExpectSame(const Scene& fast, const Scene& reference) {
                 << std::hex << got << " want " << want;
 }
 
-class MappedDrawDifferentialTest : public ::testing::TestWithParam<SoftDrawIsa> {
- protected:
-  void SetUp() override {
-    BuildSoftBlendTables();
-    if (GetParam() == SoftDrawIsa::Avx2 && !ProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-    SetSoftDrawIsa(GetParam());
-  }
-  void TearDown() override { SetSoftDrawIsa(SoftDrawIsa::Automatic); }
-};
+class MappedDrawDifferentialTest : public SoftDrawIsaTest {};
 
 TEST_P(MappedDrawDifferentialTest, TrianglesMatchTheLiteralWalker) {
   for (int i = 0; i < CaseCount() && !HasFailure(); ++i) {

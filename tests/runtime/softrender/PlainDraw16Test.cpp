@@ -11,6 +11,7 @@
 #include "runtime/softrender/MemImg.h"
 #include "runtime/softrender/SoftDraw.h"
 #include "runtime/softrender/SoftDrawIsa.h"
+#include "tests/runtime/softrender/DifferentialCases.h"
 #include "tests/runtime/softrender/ReferencePlainDraw.h"
 
 namespace {
@@ -61,15 +62,7 @@ Words DrawRow(const Draw16& c, const Words& source, const Words& destination) {
   return out;
 }
 
-class PlainDraw16Test : public ::testing::TestWithParam<SoftDrawIsa> {
- protected:
-  void SetUp() override {
-    BuildSoftBlendTables();
-    if (GetParam() == SoftDrawIsa::Avx2 && !ProcessorHasAvx2()) GTEST_SKIP() << "no AVX2 on this processor";
-    SetSoftDrawIsa(GetParam());
-  }
-  void TearDown() override { SetSoftDrawIsa(SoftDrawIsa::Automatic); }
-};
+class PlainDraw16Test : public SoftDrawIsaTest {};
 
 struct Case {
   const char* what;

@@ -123,6 +123,25 @@ void Build(Scenario& sc, uint32_t seed) {
     }
   }
 
+  // Tiles and sprites: whole runs of eight key pixels or of none.
+  if (Pick(rng, 0, 3) == 0) {
+    for (int row = 0; row < whole.height; ++row) {
+      for (int col = 0; col < whole.width; col += 8) {
+        const int run = Pick(rng, 0, 1);
+        for (int k = col; k < col + 8 && k < whole.width; ++k) {
+          uint8_t* at = whole.pixels + row * ss->pitch + k * sourceBytes;
+          uint32_t v = 0;
+          std::memcpy(&v, at, sourceBytes);
+          const uint32_t keyBits = wide && !palette ? key : palette ? key & 0xFF : (v & ~0xFFFFu) | (key & 0xFFFF);
+          const uint32_t mask = wide && !palette ? 0xFFFFFFFFu : palette ? 0xFFu : 0xFFFFu;
+          if (run == 0) v = keyBits;
+          if (run == 1 && (v & mask) == (keyBits & mask)) v ^= 1;
+          std::memcpy(at, &v, sourceBytes);
+        }
+      }
+    }
+  }
+
   sc.hasGraphic = !special && Pick(rng, 0, 2) == 0;
   if (sc.hasGraphic) {
     EXPECT_EQ(CreateMemImg(&sc.graphic, sc.source.width + Pick(rng, 0, 3), sc.source.height + Pick(rng, 0, 3), -1, 0, 2,

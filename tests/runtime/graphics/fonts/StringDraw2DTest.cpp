@@ -17,6 +17,8 @@
 #include "runtime/graphics/graphic/SoftDrawFamilies.h"
 #include "runtime/graphics/graphic/Surface2D.h"
 #include "runtime/platform/base/ScreenLog.h"
+#include "runtime/graphics/state/ClipRect.h"
+#include "runtime/softrender/SoftDraw.h"
 #include "tests/runtime/graphics/GraphicsFixture.h"
 
 namespace {
@@ -164,6 +166,68 @@ TEST_F(StringDraw2DTest, OneGreyGlyphUnderACopyShowsNoneOfTheTextImagesOldPixels
     }
     DeleteFontHandle(font);
   }
+}
+
+// A grey glyph drawn alone goes from the cache onto the screen; it must give
+// what the text image gives: the string rendered into a clear image with
+// alpha, which is then drawn over the screen inside the region.
+TEST_F(StringDraw2DTest, OneGreyGlyphGivesWhatTheTextImageGives) {
+  StartOnBack();
+  const uint32_t colour = PackColor(250, 120, 30);
+  const uint32_t edge = PackColor(10, 60, 200);
+  const struct {
+    int x, y;
+    const char* text;
+    IntRect region;
+    int red, green, blue;  // brightness
+    int mode, parameter;
+  } cases[] = {
+      {30, 40, "A", kWholeScreen, 255, 255, 255, 0, 0},
+      {-4, 40, "g ", kWholeScreen, 255, 255, 255, 1, 255},
+      {630, 470, "\x93\xFA", kWholeScreen, 255, 255, 255, 0, 0},
+      {30, 40, " \x93\xFA", {41, 45, 47, 52}, 128, 200, 255, 0, 0},
+  };
+  for (int type : {2, 3}) {
+    const int font = CreateFontToHandle(nullptr, 20, 6, type, -1, 1, 0, -1, -1);
+    ASSERT_NE(font, -1);
+    for (const auto& c : cases) {
+      // A screen of many colours for the glyph to be mixed with.
+      for (int y = 0; y < 480; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(gScreen.back.pixels + static_cast<size_t>(y) * gScreen.back.store->pitch);
+        for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 3) * 0x010305u;
+      }
+      SetDrawRegion(c.region.left, c.region.top, c.region.right, c.region.bottom);
+      SetDrawBrightness(c.red, c.green, c.blue);
+      SetBlendMode(c.mode, c.parameter);
+      MemImg want{};
+      const MemImgStore& s = *gScreen.back.store;
+      ASSERT_EQ(CreateMemImg(&want, 640, 480, s.pitch, 0, s.pixelType, 0, 0, nullptr), 0);
+      std::memcpy(want.pixels, s.pixels, static_cast<size_t>(s.pitch) * 480);
+      MemImg text{};
+      ASSERT_EQ(CreateMemImg(&text, 640, 480, -1, 0, MemImgXrgb8888, 0, 1, nullptr), 0);
+      FillMemImg(&text, nullptr, 0);
+      int size[2] = {0, 0};
+      RenderString(0, 0, 0, 0, 1.0, 1.0, c.text, colour, edge, nullptr, nullptr, 1, font, -1, 0, size);
+      RenderString(1, 0, 0, 0, 1.0, 1.0, c.text, colour, edge, &text, nullptr, 1, font, -1, 0, nullptr);
+      const IntRect kept = gDrawState.drawRegion;
+      const uint32_t brightness = gDrawState.brightness;
+      IntRect shown = {c.x, c.y, c.x + size[0], c.y + size[1]};
+      ClipRect(&shown, kept);
+      gDrawState.drawRegion = shown;
+      gDrawState.brightness = 0xFFFFFF;
+      SoftDrawImage(&want, &text, c.x, c.y, 1, nullptr);
+      gDrawState.drawRegion = kept;
+      gDrawState.brightness = brightness;
+      ASSERT_EQ(DrawTextLineWithFont(c.x, c.y, c.text, colour, font, edge, 0), 0);
+      EXPECT_EQ(BackBytes(), std::string(reinterpret_cast<const char*>(want.pixels), static_cast<size_t>(s.pitch) * 480))
+          << "type " << type << " at " << c.x << "," << c.y;
+      ReleaseMemImg(&text);
+      ReleaseMemImg(&want);
+    }
+    DeleteFontHandle(font);
+  }
+  SetDrawBrightness(255, 255, 255);
+  SetBlendMode(0, 0);
 }
 
 TEST_F(StringDraw2DTest, ATextColourEqualToTheKeyMovesTheKeySoTheTextStaysVisible) {

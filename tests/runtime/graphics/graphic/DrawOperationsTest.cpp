@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "runtime/graphics/graphic/DrawOperations.h"
@@ -49,6 +50,59 @@ TEST_F(DrawOperationsTest, AGraphicFromAnImageDrawsItsPixels) {
   EXPECT_EQ(BackPixel(14, 22), 0u);
   EXPECT_EQ(BackPixel(13, 23), 0u);
   EXPECT_EQ(DrawGraphicAt(0, 0, red + 1, 0), -1);
+}
+
+TEST_F(DrawOperationsTest, ABatchDrawsEachGraphicAsDrawGraphicAtWould) {
+  SetTransparentColor(254, 0, 254);
+  GraphImage image = {};
+  ASSERT_EQ(CreateXrgbGraphImage(64, 32, &image), 0);
+  for (int y = 0; y < 32; ++y) {
+    for (int x = 0; x < 64; ++x) {
+      // Runs of the transparent colour among colours.
+      const bool key = (x / 8 + y / 4) % 3 == 0;
+      SetGraphImagePixel(&image, x, y, key ? 254 : x * 4, key ? 0 : y * 8, key ? 254 : 100, 255);
+    }
+  }
+  const int sheet = MakeGraphicFromGraphImage(&image);
+  FreeGraphImage(&image);
+  ASSERT_GE(sheet, 0);
+  const int solid = SolidGraphic(20, 12, 0x30A0F0);
+  std::vector<GraphicAt> pieces;
+  for (int i = 0; i < 150; ++i) {
+    const int piece = DeriveGraphic(i % 4 * 16, i % 2 * 16, 16, 16, sheet);
+    pieces.push_back({i * 37 % 700 - 30, i * 23 % 500 - 20, i % 9 == 0 ? solid : piece});
+  }
+  pieces.push_back({5, 5, -12345});  // no graphic: the batch reports it
+  pieces.push_back({8, 8, sheet});
+  const int bigBlend = CreateBlankGraphic(128, 128, 1);
+  const struct {
+    int mode, parameter;
+    IntRect region;
+    int blendGraphic;
+  } cases[] = {{0, 0, {0, 0, 640, 480}, -1},
+               {1, 96, {13, 7, 300, 222}, -1},
+               {2, 255, {0, 0, 640, 480}, -1},
+               {0, 0, {50, 50, 50, 90}, -1},
+               {1, 128, {0, 0, 640, 480}, bigBlend}};
+  for (const auto& c : cases) {
+    for (int transparent : {0, 1}) {
+      SetBlendMode(c.mode, c.parameter);
+      SetDrawRegion(c.region.left, c.region.top, c.region.right, c.region.bottom);
+      gDrawState.blendGraphic = c.blendGraphic;
+      ClearDrawTarget();
+      int want = 0;
+      for (const GraphicAt& p : pieces) want = DrawGraphicAt(p.x, p.y, p.graphic, transparent) < 0 ? -1 : want;
+      const std::string single(reinterpret_cast<const char*>(gScreen.back.store->pixels),
+                               static_cast<size_t>(gScreen.back.store->pitch) * 480);
+      ClearDrawTarget();
+      EXPECT_EQ(DrawGraphicsAt(pieces.data(), static_cast<int>(pieces.size()), transparent), want);
+      const std::string batch(reinterpret_cast<const char*>(gScreen.back.store->pixels),
+                              static_cast<size_t>(gScreen.back.store->pitch) * 480);
+      EXPECT_EQ(batch, single) << "mode " << c.mode << " transparent " << transparent;
+    }
+  }
+  gDrawState.blendGraphic = -1;
+  SetBlendMode(0, 0);
 }
 
 TEST_F(DrawOperationsTest, ABlendGraphicSmallerThanTheGraphicRefusesTheDraw) {
