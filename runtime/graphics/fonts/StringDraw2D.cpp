@@ -141,7 +141,8 @@ bool DrawOneGlyphDirect(int x, int y, int font, uint32_t colour, uint32_t edgeCo
 
 }  // namespace
 
-int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint32_t edgeColour, int vertical) {
+int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint32_t edgeColour, int vertical,
+                 int* measured) {
   if (!HasScreenDevice()) return -1;
   const FontEntry* e = LiveFontEntry(font);
   if (!e) return -1;
@@ -150,10 +151,10 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
   IntRect ink = {};
   int inked = 0;
   InkedGlyph glyph = {};
-  if (RenderString(0, 0, 0, 0, 1.0, 1.0, text, colour, edgeColour, nullptr, nullptr, 1, font, -1, vertical, size,
-                   &ink, &inked, &glyph) < 0) {
-    return -1;
-  }
+  const int width = RenderString(0, 0, 0, 0, 1.0, 1.0, text, colour, edgeColour, nullptr, nullptr, 1, font, -1,
+                                 vertical, size, &ink, &inked, &glyph);
+  if (width < 0) return -1;
+  if (measured) *measured = width;
   const int w = size[0];
   const int h = size[1];
   int depth = 0;
