@@ -58,8 +58,17 @@ class LayoutPass {
   void Image();
   void Item(int32_t graphic, int32_t w, int32_t g);
 
-  int32_t Font(int32_t size) const {
-    return TextResourcesHub.GetFont(b_.face, size * scale_, TextBlock::kFontThickness, b_.edge);
+  // The font of the last call is kept: asking again for it changes nothing
+  // while the font cache is not due to start again.
+  int32_t Font(int32_t size) {
+    const int32_t pixelSize = size * scale_;
+    if (keptFont_.valid && keptFont_.face == b_.face && keptFont_.size == pixelSize && keptFont_.edge == b_.edge &&
+        TextResourcesHub.createdCount <= TextResources::kMaxCreations) {
+      return keptFont_.handle;
+    }
+    keptFont_ = {true, b_.face, pixelSize, b_.edge,
+                 TextResourcesHub.GetFont(b_.face, pixelSize, TextBlock::kFontThickness, b_.edge)};
+    return keptFont_.handle;
   }
   int32_t AlignmentOffset() const {
     const int32_t free = b_.widestPixelLine - TextBlock::TableEntry(b_.linePixelWidths, b_.line);
@@ -99,6 +108,10 @@ class LayoutPass {
   bool spacingSet_ = false;
   int32_t align_ = 0;  // 0 left, 1 centre, 2 right
   bool instantMode_ = false;
+  struct {
+    bool valid;
+    int32_t face, size, edge, handle;
+  } keptFont_ = {};
 };
 
 void LayoutPass::Run() {
