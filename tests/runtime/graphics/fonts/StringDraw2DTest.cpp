@@ -57,6 +57,14 @@ class StringDraw2DTest : public GraphicsFixture {
     return bytes;
   }
 
+  // A 32-bit back screen of many colours for glyphs to be mixed with.
+  static void FillBackWithManyColours() {
+    for (int y = 0; y < 480; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(gScreen.back.pixels + static_cast<size_t>(y) * gScreen.back.store->pitch);
+      for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 3) * 0x010305u;
+    }
+  }
+
   static int LiveFonts() {
     int n = 0;
     for (const FontEntry* e : gFontTable.slots) n += e ? 1 : 0;
@@ -191,11 +199,7 @@ TEST_F(StringDraw2DTest, OneGreyGlyphGivesWhatTheTextImageGives) {
     const int font = CreateFontToHandle(nullptr, 20, 6, type, -1, 1, 0, -1, -1);
     ASSERT_NE(font, -1);
     for (const auto& c : cases) {
-      // A screen of many colours for the glyph to be mixed with.
-      for (int y = 0; y < 480; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(gScreen.back.pixels + static_cast<size_t>(y) * gScreen.back.store->pitch);
-        for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 3) * 0x010305u;
-      }
+      FillBackWithManyColours();
       SetDrawRegion(c.region.left, c.region.top, c.region.right, c.region.bottom);
       SetDrawBrightness(c.red, c.green, c.blue);
       SetBlendMode(c.mode, c.parameter);
@@ -250,10 +254,7 @@ TEST_F(StringDraw2DTest, ADrawThatMeasuresLeavesWhatADrawLeavesAndGivesTheMeasur
     const int font = CreateFontToHandle(nullptr, 20, 6, type, -1, 1, 0, -1, -1);
     ASSERT_NE(font, -1);
     for (const auto& c : cases) {
-      for (int y = 0; y < 480; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(gScreen.back.pixels + static_cast<size_t>(y) * gScreen.back.store->pitch);
-        for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 3) * 0x010305u;
-      }
+      FillBackWithManyColours();
       const std::string before = BackBytes();
       SetDrawRegion(c.region.left, c.region.top, c.region.right, c.region.bottom);
       gScreen.resetting = c.resetting;
