@@ -162,16 +162,16 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
   if (depth != 8 && ((e->type & kFontAntialiased) || !PlainCopy())) {
     KeptDrawState kept;
     IntRect area = {0, 0, w, h};
-    ClipRect(&area, ScreenRect());
+    ClipRectInline(&area, ScreenRect());
     SetRegion(area);
     // Under a plain copy the clear pixels of the text image leave the screen
     // as it was, so only the glyphs' boxes need filling and drawing.
     IntRect used = area;
     const bool plain = PlainCopy();
-    if (plain) ClipRect(&used, ink);
+    if (plain) ClipRectInline(&used, ink);
     IntRect shown = {Clamped(int64_t{x} + used.left), Clamped(int64_t{y} + used.top),
                      Clamped(int64_t{x} + used.right), Clamped(int64_t{y} + used.bottom)};
-    ClipRect(&shown, kept.Region());
+    ClipRectInline(&shown, kept.Region());
     if (plain && inked == 1 && (e->type & kFontAntialiased) &&
         DrawOneGlyphDirect(x, y, font, colour, edgeColour, glyph, ink, used, shown)) {
       return 0;
