@@ -312,6 +312,11 @@ int DrawTextLine(int x, int y, const char* text, uint32_t colour, uint32_t edgeC
 int DrawTextLineFormatted(int x, int y, uint32_t colour, const char* format, ...)
     __attribute__((format(printf, 4, 5)));
 int DrawTextLineWithFont(int x, int y, const char* text, uint32_t colour, int font, uint32_t edgeColour, int vertical);
+// Draws as DrawTextLineWithFont and gives through width what
+// GetTextWidthWithFont(text, -1, font, vertical) gives, measuring the text
+// once where the draw measures it: the way to draw text a character at a time.
+int DrawTextLineMeasured(int x, int y, const char* text, uint32_t colour, int font, uint32_t edgeColour, int vertical,
+                         int* width);
 int DrawTextLineScaled(int x, int y, double scaleX, double scaleY, const char* text, uint32_t colour, int font,
                        uint32_t edgeColour, int vertical);
 // Width in pixels, or -1.

@@ -58,8 +58,17 @@ class LayoutPass {
   void Image();
   void Item(int32_t graphic, int32_t w, int32_t g);
 
-  int32_t Font(int32_t size) const {
-    return TextResourcesHub.GetFont(b_.face, size * scale_, TextBlock::kFontThickness, b_.edge);
+  // The font of the last call is kept: asking again for it changes nothing
+  // while the font cache is not due to start again.
+  int32_t Font(int32_t size) {
+    const int32_t pixelSize = size * scale_;
+    if (keptFont_.valid && keptFont_.face == b_.face && keptFont_.size == pixelSize && keptFont_.edge == b_.edge &&
+        TextResourcesHub.createdCount <= TextResources::kMaxCreations) {
+      return keptFont_.handle;
+    }
+    keptFont_ = {true, b_.face, pixelSize, b_.edge,
+                 TextResourcesHub.GetFont(b_.face, pixelSize, TextBlock::kFontThickness, b_.edge)};
+    return keptFont_.handle;
   }
   int32_t AlignmentOffset() const {
     const int32_t free = b_.widestPixelLine - TextBlock::TableEntry(b_.linePixelWidths, b_.line);
@@ -74,7 +83,9 @@ class LayoutPass {
   // last byte of the text (which ends the walk unused). Calls each(c, n).
   template <typename Each>
   void WalkTo(char end, Each each);
-  void DrawText(int32_t x, int32_t y, const char* text, int32_t font, uint32_t colour) const;
+  // width, when given, receives the text's width, measured by the draw
+  // where it can.
+  void DrawText(int32_t x, int32_t y, const char* text, int32_t font, uint32_t colour, int32_t* width = nullptr) const;
   void Reveal() { b_.revealed = std::max(b_.revealed, static_cast<double>(b_.position - b_.controlBytes)); }
   void EnsurePixelWidthFor(int32_t line) {
     if (b_.linePixelWidths.size() < static_cast<size_t>(line) + 1) b_.linePixelWidths.resize(static_cast<size_t>(line) + 1, 0);
@@ -97,6 +108,10 @@ class LayoutPass {
   bool spacingSet_ = false;
   int32_t align_ = 0;  // 0 left, 1 centre, 2 right
   bool instantMode_ = false;
+  struct {
+    bool valid;
+    int32_t face, size, edge, handle;
+  } keptFont_ = {};
 };
 
 void LayoutPass::Run() {
@@ -246,13 +261,19 @@ bool LayoutPass::OnScreen(int32_t sizeX, int32_t sizeY, int32_t offsetY) const {
   return -(sizeX * sx_ + 2 * t_) * scale_ < x && x < right && -(sizeY * sy_ + 2 * t_) * scale_ < y && y < bottom;
 }
 
-void LayoutPass::DrawText(int32_t x, int32_t y, const char* text, int32_t font, uint32_t colour) const {
+void LayoutPass::DrawText(int32_t x, int32_t y, const char* text, int32_t font, uint32_t colour,
+                          int32_t* width) const {
   if (unitFactors_) {
     if (shadow_) DrawTextLineWithFont(x + 1, y + 1, text, black_, font, 0, 0);
-    DrawTextLineWithFont(x, y, text, colour, font, 0, 0);
+    if (width) {
+      DrawTextLineMeasured(x, y, text, colour, font, 0, 0, width);
+    } else {
+      DrawTextLineWithFont(x, y, text, colour, font, 0, 0);
+    }
   } else {
     if (shadow_) DrawTextLineScaled(x + 1, y + 1, sx_, sy_, text, black_, font, 0, 0);
     DrawTextLineScaled(x, y, sx_, sy_, text, colour, font, 0, 0);
+    if (width) *width = GetTextWidthWithFont(text, -1, font, 0);
   }
 }
 
@@ -260,11 +281,16 @@ void LayoutPass::Character(const char* c, int32_t n) {
   TextBlock& b = b_;
   h_ = std::max(h_, b.fontSize);
   const int32_t font = Font(b.fontSize);
+  // The glyph's text holds the character's bytes up to a first zero, which
+  // measures as the character does.
+  int32_t width = 0;
   if (draw_ && OnScreen(b.fontSize, b.fontSize, b.penY + h_ - b.fontSize)) {
     const char glyph[3] = {c[0], n == 2 ? c[1] : '\0', '\0'};
-    DrawText(ScreenX(b.penX), ScreenY(b.penY + h_ - b.fontSize), glyph, font, TextColor(b.colorIndex));
+    DrawText(ScreenX(b.penX), ScreenY(b.penY + h_ - b.fontSize), glyph, font, TextColor(b.colorIndex), &width);
+  } else {
+    width = GetTextWidthWithFont(c, n, font, 0);
   }
-  b.penX += GetTextWidthWithFont(c, n, font, 0) - squeeze_ * scale_ - (n * letterSqueeze_ * scale_) / 2;
+  b.penX += width - squeeze_ * scale_ - (n * letterSqueeze_ * scale_) / 2;
   if (!draw_) {
     b.RecordLine(h_);
     if (b.choiceBlock) b.lineHeights.resize(static_cast<size_t>(std::max(SystemStateHub.choiceCount, 0)), 0);

@@ -141,7 +141,8 @@ bool DrawOneGlyphDirect(int x, int y, int font, uint32_t colour, uint32_t edgeCo
 
 }  // namespace
 
-int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint32_t edgeColour, int vertical) {
+int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint32_t edgeColour, int vertical,
+                 int* measured) {
   if (!HasScreenDevice()) return -1;
   const FontEntry* e = LiveFontEntry(font);
   if (!e) return -1;
@@ -150,10 +151,10 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
   IntRect ink = {};
   int inked = 0;
   InkedGlyph glyph = {};
-  if (RenderString(0, 0, 0, 0, 1.0, 1.0, text, colour, edgeColour, nullptr, nullptr, 1, font, -1, vertical, size,
-                   &ink, &inked, &glyph) < 0) {
-    return -1;
-  }
+  const int width = RenderString(0, 0, 0, 0, 1.0, 1.0, text, colour, edgeColour, nullptr, nullptr, 1, font, -1,
+                                 vertical, size, &ink, &inked, &glyph);
+  if (width < 0) return -1;
+  if (measured) *measured = width;
   const int w = size[0];
   const int h = size[1];
   int depth = 0;
@@ -161,16 +162,16 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
   if (depth != 8 && ((e->type & kFontAntialiased) || !PlainCopy())) {
     KeptDrawState kept;
     IntRect area = {0, 0, w, h};
-    ClipRect(&area, ScreenRect());
+    ClipRectInline(&area, ScreenRect());
     SetRegion(area);
     // Under a plain copy the clear pixels of the text image leave the screen
     // as it was, so only the glyphs' boxes need filling and drawing.
     IntRect used = area;
     const bool plain = PlainCopy();
-    if (plain) ClipRect(&used, ink);
+    if (plain) ClipRectInline(&used, ink);
     IntRect shown = {Clamped(int64_t{x} + used.left), Clamped(int64_t{y} + used.top),
                      Clamped(int64_t{x} + used.right), Clamped(int64_t{y} + used.bottom)};
-    ClipRect(&shown, kept.Region());
+    ClipRectInline(&shown, kept.Region());
     if (plain && inked == 1 && (e->type & kFontAntialiased) &&
         DrawOneGlyphDirect(x, y, font, colour, edgeColour, glyph, ink, used, shown)) {
       return 0;

@@ -21,7 +21,7 @@ bool DrawRegionEmpty() {
 }
 
 int DrawLine(int x, int y, int scaled, double scaleX, double scaleY, const char* text, uint32_t colour, int font,
-             uint32_t edgeColour, int vertical) {
+             uint32_t edgeColour, int vertical, int* measured = nullptr) {
   if (!text || text[0] == '\0' || gScreen.resetting || DrawRegionEmpty()) return 0;
   const FontEntry* e = LiveFontEntry(font);
   if (!e) return LogWrite("フォントハンドル値が異常です\n");
@@ -38,7 +38,7 @@ int DrawLine(int x, int y, int scaled, double scaleX, double scaleY, const char*
     if (gScreen.presented) CaptureFrontToSoftScreen();
   }
   const int result = scaled ? DrawStringScaled2D(x, y, scaleX, scaleY, text, colour, font, edgeColour, vertical)
-                            : DrawString2D(x, y, text, colour, font, edgeColour, vertical);
+                            : DrawString2D(x, y, text, colour, font, edgeColour, vertical, measured);
   if (front) TransferSoftFrontRect(rect);
   return result;
 }
@@ -47,6 +47,15 @@ int DrawLine(int x, int y, int scaled, double scaleX, double scaleY, const char*
 
 int DrawTextLineWithFont(int x, int y, const char* text, uint32_t colour, int font, uint32_t edgeColour, int vertical) {
   return DrawLine(x, y, 0, 1.0, 1.0, text, colour, font, edgeColour, vertical);
+}
+
+int DrawTextLineMeasured(int x, int y, const char* text, uint32_t colour, int font, uint32_t edgeColour, int vertical,
+                         int* width) {
+  // A width below -1 is never measured: it marks a draw that did not measure.
+  int measured = -2;
+  const int result = DrawLine(x, y, 0, 1.0, 1.0, text, colour, font, edgeColour, vertical, &measured);
+  *width = measured >= 0 ? measured : GetTextWidthWithFont(text, -1, font, vertical);
+  return result;
 }
 
 int DrawTextLineScaled(int x, int y, double scaleX, double scaleY, const char* text, uint32_t colour, int font,

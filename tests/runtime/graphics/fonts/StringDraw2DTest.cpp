@@ -57,6 +57,14 @@ class StringDraw2DTest : public GraphicsFixture {
     return bytes;
   }
 
+  // A 32-bit back screen of many colours for glyphs to be mixed with.
+  static void FillBackWithManyColours() {
+    for (int y = 0; y < 480; ++y) {
+      auto* row = reinterpret_cast<uint32_t*>(gScreen.back.pixels + static_cast<size_t>(y) * gScreen.back.store->pitch);
+      for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 3) * 0x010305u;
+    }
+  }
+
   static int LiveFonts() {
     int n = 0;
     for (const FontEntry* e : gFontTable.slots) n += e ? 1 : 0;
@@ -191,11 +199,7 @@ TEST_F(StringDraw2DTest, OneGreyGlyphGivesWhatTheTextImageGives) {
     const int font = CreateFontToHandle(nullptr, 20, 6, type, -1, 1, 0, -1, -1);
     ASSERT_NE(font, -1);
     for (const auto& c : cases) {
-      // A screen of many colours for the glyph to be mixed with.
-      for (int y = 0; y < 480; ++y) {
-        auto* row = reinterpret_cast<uint32_t*>(gScreen.back.pixels + static_cast<size_t>(y) * gScreen.back.store->pitch);
-        for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 3) * 0x010305u;
-      }
+      FillBackWithManyColours();
       SetDrawRegion(c.region.left, c.region.top, c.region.right, c.region.bottom);
       SetDrawBrightness(c.red, c.green, c.blue);
       SetBlendMode(c.mode, c.parameter);
@@ -228,6 +232,48 @@ TEST_F(StringDraw2DTest, OneGreyGlyphGivesWhatTheTextImageGives) {
   }
   SetDrawBrightness(255, 255, 255);
   SetBlendMode(0, 0);
+}
+
+// A draw that gives the width must leave what a draw leaves and give what a
+// measure gives, also where the draw itself measures nothing.
+TEST_F(StringDraw2DTest, ADrawThatMeasuresLeavesWhatADrawLeavesAndGivesTheMeasuredWidth) {
+  StartOnBack();
+  const uint32_t colour = PackColor(250, 120, 30);
+  const struct {
+    const char* text;
+    IntRect region;
+    bool resetting;
+  } cases[] = {
+      {"A", kWholeScreen, false},
+      {"g \x93\xFA", kWholeScreen, false},
+      {"", kWholeScreen, false},
+      {"A", {10, 10, 10, 50}, false},
+      {"A", kWholeScreen, true},
+  };
+  for (int type : {0, 1, 2, 3}) {
+    const int font = CreateFontToHandle(nullptr, 20, 6, type, -1, 1, 0, -1, -1);
+    ASSERT_NE(font, -1);
+    for (const auto& c : cases) {
+      FillBackWithManyColours();
+      const std::string before = BackBytes();
+      SetDrawRegion(c.region.left, c.region.top, c.region.right, c.region.bottom);
+      gScreen.resetting = c.resetting;
+      const int drawn = DrawTextLineWithFont(12, 30, c.text, colour, font, 0, 0);
+      const std::string want = BackBytes();
+      const int wantWidth = GetTextWidthWithFont(c.text, -1, font, 0);
+      std::memcpy(gScreen.back.store->pixels, before.data(), before.size());
+      int width = -7;
+      EXPECT_EQ(DrawTextLineMeasured(12, 30, c.text, colour, font, 0, 0, &width), drawn);
+      gScreen.resetting = 0;
+      EXPECT_EQ(width, wantWidth) << "type " << type << " text " << c.text;
+      EXPECT_EQ(BackBytes(), want) << "type " << type << " text " << c.text;
+    }
+    DeleteFontHandle(font);
+    int width = 0;
+    EXPECT_EQ(DrawTextLineMeasured(0, 0, "a", colour, font, 0, 0, &width), -1);
+    EXPECT_EQ(width, -1);
+  }
+  SetDrawRegion(0, 0, 640, 480);
 }
 
 TEST_F(StringDraw2DTest, ATextColourEqualToTheKeyMovesTheKeySoTheTextStaysVisible) {
