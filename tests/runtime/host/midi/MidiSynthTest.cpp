@@ -296,6 +296,7 @@ TEST_F(MidiSynthTest, TheMixerIsNotHeldUpByTheMainThread) {
   ASSERT_TRUE(HostMidiWaitForSoundFont());
   EXPECT_GT(pulls.load() - before, 2) << "pulls while the SoundFont loaded";
   const std::string late = BuildMidiFile(480, 500000, {{960, 480, 9, 38, 120}});
+  const int atRounds = pulls.load();
   for (int round = 0; round < 40; ++round) {
     HostMidiPlay(1 + round % 2, round * 10);
     HostMidiSetVolume(-(round * 250));
@@ -305,12 +306,20 @@ TEST_F(MidiSynthTest, TheMixerIsNotHeldUpByTheMainThread) {
     usleep(1000);
     HostMidiStop();
   }
-  const int during = pulls.load();
+  const int during = pulls.load() - atRounds;
+  // And it goes on: a mixer held up for good would stop here. Counted with
+  // a deadline rather than a fixed pace, so a busy machine only slows it.
+  bool goesOn = false;
+  for (int wait = 0; wait < 2000 && !goesOn; ++wait) {
+    goesOn = pulls.load() - atRounds > during + 40;
+    usleep(1000);
+  }
   HostMidiClose();
   usleep(5000);
   stop = true;
   mixer.join();
-  EXPECT_GT(during, 40);
+  EXPECT_GT(during, 0) << "pulls during the forty rounds of play, stop and list changes";
+  EXPECT_TRUE(goesOn);
 }
 
 }  // namespace
