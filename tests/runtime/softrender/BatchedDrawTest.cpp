@@ -22,7 +22,7 @@ namespace {
 constexpr int kWidth = 96;
 constexpr int kHeight = 40;
 
-class PieceDrawTest : public SoftDrawIsaTest {};
+class BatchedDrawTest : public SoftDrawIsaTest {};
 
 std::string Bytes(const MemImg& image) {
   return std::string(reinterpret_cast<const char*>(image.store->pixels),
@@ -66,7 +66,7 @@ void FillInRuns(MemImg* image, std::mt19937& rng, uint32_t key) {
   }
 }
 
-TEST_P(PieceDrawTest, ABatchLeavesWhatDrawingItsPiecesOneByOneLeaves) {
+TEST_P(BatchedDrawTest, ABatchLeavesWhatDrawingItsPiecesOneByOneLeaves) {
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     std::mt19937 rng(seed);
     PickState(rng);
@@ -113,7 +113,7 @@ TEST_P(PieceDrawTest, ABatchLeavesWhatDrawingItsPiecesOneByOneLeaves) {
   }
 }
 
-TEST_P(PieceDrawTest, MasksThroughAPaletteLeaveWhatTheImageItMakesLeaves) {
+TEST_P(BatchedDrawTest, MasksThroughAPaletteLeaveWhatTheImageItMakesLeaves) {
   for (uint32_t seed = 1; seed <= 300; ++seed) {
     std::mt19937 rng(seed);
     PickState(rng);
@@ -163,6 +163,6 @@ TEST_P(PieceDrawTest, MasksThroughAPaletteLeaveWhatTheImageItMakesLeaves) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sets, PieceDrawTest, ::testing::Values(SoftDrawIsa::Sse2, SoftDrawIsa::Avx2));
+INSTANTIATE_TEST_SUITE_P(Sets, BatchedDrawTest, ::testing::Values(SoftDrawIsa::Sse2, SoftDrawIsa::Avx2));
 
 }  // namespace
