@@ -22,6 +22,7 @@ const SoftDrawEntryPoints& CurrentSoftDrawEntryPoints() {
   static const SoftDrawEntryPoints sse2{
       .plainDraw = &PlainDrawSse2,
       .plainDrawPieces = &PlainDrawPiecesSse2,
+      .plainMaskPieces = &PlainMaskPiecesSse2,
       .scaledDraw = &ScaledDrawSse2,
       .flatFillBox = &FlatFillBoxSse2,
       .flatDrawLine = &FlatDrawLineSse2,
@@ -30,6 +31,7 @@ const SoftDrawEntryPoints& CurrentSoftDrawEntryPoints() {
   static const SoftDrawEntryPoints avx2{
       .plainDraw = &PlainDrawAvx2,
       .plainDrawPieces = &PlainDrawPiecesAvx2,
+      .plainMaskPieces = &PlainMaskPiecesAvx2,
       .scaledDraw = &ScaledDrawAvx2,
       .flatFillBox = &FlatFillBoxAvx2,
       .flatDrawLine = &FlatDrawLineAvx2,

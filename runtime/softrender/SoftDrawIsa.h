@@ -21,6 +21,8 @@ bool ProcessorHasAvx2();
 struct SoftDrawEntryPoints {
   void (*plainDraw)(const PlainDrawSetup& setup);
   void (*plainDrawPieces)(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count);
+  // Only for setups that copy masks by alpha, whose pieces never overlap.
+  void (*plainMaskPieces)(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count);
   void (*scaledDraw)(const ScaledDrawSetup& setup);
   void (*flatFillBox)(const FlatDrawSetup& setup);
   void (*flatDrawLine)(const FlatDrawSetup& setup, int32_t count, int32_t minor, intptr_t majorStep,
@@ -35,6 +37,8 @@ void PlainDrawSse2(const PlainDrawSetup& setup);
 void PlainDrawAvx2(const PlainDrawSetup& setup);
 void PlainDrawPiecesSse2(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count);
 void PlainDrawPiecesAvx2(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count);
+void PlainMaskPiecesSse2(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count);
+void PlainMaskPiecesAvx2(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count);
 
 void FlatFillBoxSse2(const FlatDrawSetup& setup);
 void FlatFillBoxAvx2(const FlatDrawSetup& setup);

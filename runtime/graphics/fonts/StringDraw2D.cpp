@@ -112,11 +112,10 @@ const MemImg* AlphaTextImage(const FontEntry& e) {
 // writing the glyph there and drawing the image would. used is the glyph's
 // box clipped to the string (in the text image), shown its place on the
 // screen inside the draw region. False where this way does not apply.
-bool DrawOneGlyphDirect(int x, int y, int font, uint32_t colour, uint32_t edgeColour, const InkedGlyph& glyph,
-                        const IntRect& ink, const IntRect& used, const IntRect& shown) {
-  FontEntry* e = LiveFontEntry(font);
+bool DrawOneGlyphDirect(int x, int y, const FontEntry* e, int font, uint32_t colour, uint32_t edgeColour,
+                        const InkedGlyph& glyph, const IntRect& ink, const IntRect& used, const IntRect& shown) {
   MemImg* screen = gScreen.drawImage;
-  if (!e || e->cacheDepth != 8 || !glyph.cell || gDrawState.blendGraphic != -1 || !screen ||
+  if (e->cacheDepth != 8 || !glyph.cell || gDrawState.blendGraphic != -1 || !screen ||
       !IsMemImgValid(screen) || screen->store->pixelType != MemImgXrgb8888 || screen->store->paletteFlag ||
       screen->store->alphaFlag || PrepareFontCacheTarget(font) != 0 || !AlphaTextImage(*e)) {
     return false;
@@ -161,21 +160,20 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
   GetScreenMetrics(nullptr, nullptr, &depth);
   if (depth != 8 && ((e->type & kFontAntialiased) || !PlainCopy())) {
     KeptDrawState kept;
-    IntRect area = {0, 0, w, h};
-    ClipRectInline(&area, ScreenRect());
-    SetRegion(area);
+    const IntRect area = ClippedRect(IntRect{0, 0, w, h}, ScreenRect());
     // Under a plain copy the clear pixels of the text image leave the screen
     // as it was, so only the glyphs' boxes need filling and drawing.
-    IntRect used = area;
     const bool plain = PlainCopy();
-    if (plain) ClipRectInline(&used, ink);
-    IntRect shown = {Clamped(int64_t{x} + used.left), Clamped(int64_t{y} + used.top),
-                     Clamped(int64_t{x} + used.right), Clamped(int64_t{y} + used.bottom)};
-    ClipRectInline(&shown, kept.Region());
+    const IntRect used = plain ? ClippedRect(area, ink) : area;
+    const IntRect shown = ClippedRect(IntRect{Clamped(int64_t{x} + used.left), Clamped(int64_t{y} + used.top),
+                                              Clamped(int64_t{x} + used.right), Clamped(int64_t{y} + used.bottom)},
+                                      kept.Region());
     if (plain && inked == 1 && (e->type & kFontAntialiased) &&
-        DrawOneGlyphDirect(x, y, font, colour, edgeColour, glyph, ink, used, shown)) {
+        DrawOneGlyphDirect(x, y, e, font, colour, edgeColour, glyph, ink, used, shown)) {
       return 0;
     }
+    // The text image is written inside the string's area.
+    SetRegion(area);
     const int surface = RenderIntoTextImage(text, colour, edgeColour, font, vertical, area, used, plain && inked == 1);
     if (surface < 0) return -1;
     SetRegion(shown);

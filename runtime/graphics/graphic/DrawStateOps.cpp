@@ -58,8 +58,12 @@ uint32_t Narrow(int value, int width) {
 
 int Widen(uint32_t value, uint32_t mask, int shift, int width) {
   if (width <= 0 || width > 8 || shift >= 32) return 0;
+  const uint32_t channel = (value & mask) >> shift;
+  // Eight bits are already the channel; the division is the cost of every
+  // text colour.
+  if (width == 8 && channel <= 0xFF) return static_cast<int>(channel);
   const uint32_t full = (1u << width) - 1;
-  return static_cast<int>(((value & mask) >> shift) * 255 / full);
+  return static_cast<int>(channel * 255 / full);
 }
 
 uint32_t PackWith(const ColorFormat& f, int red, int green, int blue) {

@@ -1,6 +1,6 @@
 #include "runtime/graphics/state/ClipRect.h"
 
 int ClipRect(IntRect* rect, const IntRect& clip) {
-  ClipRectInline(rect, clip);
+  *rect = ClippedRect(*rect, clip);
   return 0;
 }

@@ -72,8 +72,9 @@ bool PrepareShared(PlainDrawSetup* p, const MemImgStore* ds, const MemImgStore* 
 // nowhere. sourceBytes of the source per pixel.
 bool PlacePiece(PlainDrawPiece* piece, const PlainDrawSetup& p, const MemImg* destination, const MemImg* source,
                 int x, int y, int sourceBytes, int* sx, int* sy) {
-  IntRect area{x, y, ClampToInt(int64_t{x} + source->width), ClampToInt(int64_t{y} + source->height)};
-  ClipRect(&area, gDrawState.drawRegion);
+  const IntRect area = ClippedRect(
+      IntRect{x, y, ClampToInt(int64_t{x} + source->width), ClampToInt(int64_t{y} + source->height)},
+      gDrawState.drawRegion);
   const int width = area.right - area.left;
   const int height = area.bottom - area.top;
   if (width <= 0 || height <= 0) return false;
@@ -182,7 +183,8 @@ void SoftDrawMasks(MemImg* destination, const SoftMaskPiece* pieces, int count, 
   constexpr int kRun = 64;
   PlainDrawPiece run[kRun];
   int queued = 0;
-  const auto draw = CurrentSoftDrawEntryPoints().plainDrawPieces;
+  const SoftDrawEntryPoints& entries = CurrentSoftDrawEntryPoints();
+  const auto draw = CopiesMaskByAlpha(shared) ? entries.plainMaskPieces : entries.plainDrawPieces;
   for (int i = 0; i < count; ++i) {
     const SoftMaskPiece& m = pieces[i];
     const MemImg mask{kMemImgValid, m.width, m.height, const_cast<uint8_t*>(m.mask), nullptr};

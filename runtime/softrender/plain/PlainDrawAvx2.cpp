@@ -8,3 +8,6 @@ void PlainDrawAvx2(const PlainDrawSetup& setup) { softrender_avx2::PlainDraw(set
 void PlainDrawPiecesAvx2(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
   softrender_avx2::PlainDrawPieces(shared, pieces, count);
 }
+void PlainMaskPiecesAvx2(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
+  softrender_avx2::MaskPieces(shared, pieces, count);
+}

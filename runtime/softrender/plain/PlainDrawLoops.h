@@ -246,6 +246,11 @@ __attribute__((flatten)) void PaletteAlphaRows32(const PlainDrawSetup& p, const 
   }
 }
 
+static void MaskByAlphaRows32(const PlainDrawSetup& p, const PixelContext& c) {
+  PaletteAlphaRows32<BlendKernel32<Op32::Copy, false, false, true, true>,
+                     BlendVector32<Op32::Copy, false, false, true, true>>(p, c);
+}
+
 static void CopyRows(const PlainDrawSetup& p, int bytesPerPixel) {
   uint8_t* d = p.destination;
   const uint8_t* s = p.source;
@@ -361,14 +366,7 @@ static PlainRoute ChoosePlainRoute(const PlainDrawSetup& p) {
   if (p.destinationBytes == 4) {
     if (p.palette) {
       SpanPlan plan = Choose32<RawIndex8>(p);
-      // Masks of text through their palette, copied by the alpha.
-      uint32_t first;
-      std::memcpy(&first, p.palette, 4);
-      if (p.sourceAlpha && p.transparent && p.blendMode == 0 && p.graphic == nullptr && p.whiteBrightness &&
-          first >> 24 == 0) {
-        plan.rows = &PaletteAlphaRows32<BlendKernel32<Op32::Copy, false, false, true, true>,
-                                         BlendVector32<Op32::Copy, false, false, true, true>>;
-      }
+      if (CopiesMaskByAlpha(p)) plan.rows = &MaskByAlphaRows32;
       return {plan, &WalkPlain<4, 1, true>, 0, false};
     }
     // Without overlap, a row moved as a block is the same as pixel by pixel.
@@ -403,6 +401,20 @@ static void PlainDrawPieces(const PlainDrawSetup& shared, const PlainDrawPiece* 
     p.height = pieces[i].height;
     p.overlap = pieces[i].overlap;
     RunPlainRoute(route, p, c);
+  }
+}
+
+// Masks that copy by alpha (see CopiesMaskByAlpha), none overlapping its
+// source: nothing to choose per draw.
+static void MaskPieces(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
+  const PixelContext c = PlainPixelContext(shared);
+  PlainDrawSetup p = shared;
+  for (int i = 0; i < count; ++i) {
+    p.destination = pieces[i].destination;
+    p.source = pieces[i].source;
+    p.width = pieces[i].width;
+    p.height = pieces[i].height;
+    MaskByAlphaRows32(p, c);
   }
 }
 

@@ -2,6 +2,7 @@
 // What the plain draw's entry prepares once per draw for its pixel loops.
 
 #include <cstdint>
+#include <cstring>
 
 struct PlainDrawSetup {
   uint8_t* destination;  // first pixel of the clipped area
@@ -38,3 +39,13 @@ struct PlainDrawPiece {
   int32_t height;
   bool overlap;
 };
+
+// Masks of text through a palette whose entry 0 is clear, drawn under a plain
+// copy onto 32-bit pixels: each index's colour is copied by its alpha.
+inline bool CopiesMaskByAlpha(const PlainDrawSetup& p) {
+  if (p.destinationBytes != 4 || !p.palette) return false;
+  uint32_t first;
+  std::memcpy(&first, p.palette, 4);
+  return p.sourceAlpha && p.transparent && p.blendMode == 0 && p.graphic == nullptr && p.whiteBrightness &&
+         first >> 24 == 0;
+}

@@ -8,3 +8,6 @@ void PlainDrawSse2(const PlainDrawSetup& setup) { softrender_sse2::PlainDraw(set
 void PlainDrawPiecesSse2(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
   softrender_sse2::PlainDrawPieces(shared, pieces, count);
 }
+void PlainMaskPiecesSse2(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
+  softrender_sse2::MaskPieces(shared, pieces, count);
+}
