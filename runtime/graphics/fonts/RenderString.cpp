@@ -12,6 +12,7 @@
 #include "runtime/graphics/fonts/FontEntry.h"
 #include "runtime/graphics/fonts/GlyphBlit.h"
 #include "runtime/graphics/fonts/GlyphCache.h"
+#include "runtime/graphics/fonts/LeadByte.h"
 #include "runtime/graphics/fonts/TextColors.h"
 #include "runtime/graphics/graphic/DrawStateOps.h"
 #include "runtime/platform/base/NumberHelpers.h"
@@ -87,6 +88,36 @@ const GlyphPalette& KeptPalette(int type, GlyphTarget kind, uint32_t colour, uin
 
 // Keeps the pen inside what a 64-bit integer holds whatever the spacing.
 constexpr double kPenLimit = 4.0e18;
+
+// The measure of a text of one character whose glyph the cache holds, as
+// the walk below gives it, without its batches: a message measures each
+// character as it draws it. False where the walk is needed.
+bool MeasureOneCachedGlyph(const FontEntry& e, const char* text, size_t length, double scale, int* outSize,
+                           IntRect* outInk, int* outInked, InkedGlyph* outLastInked, int* width) {
+  const int n = FontCharLength(text, static_cast<int>(length), e.charset);
+  if (static_cast<size_t>(n) != length) return false;
+  const uint8_t first = static_cast<uint8_t>(text[0]);
+  const uint16_t code = n == 2 ? static_cast<uint16_t>(first | static_cast<uint8_t>(text[1]) << 8) : first;
+  const int number = e.glyphIndex[code];
+  if (number < 0) return false;
+  const GlyphCell& cell = e.cells[number];
+  const double pen = std::clamp(0.0 + (cell.advance + static_cast<double>(e.spacing)) * scale, -kPenLimit, kPenLimit);
+  *width = DoubleToInt(pen);
+  if (outSize) {
+    outSize[0] = *width;
+    outSize[1] = e.cellHeight;
+  }
+  if (!IsSpaceCode(code) && cell.boxWidth > 0 && cell.boxHeight > 0) {
+    if (outInk) {
+      *outInk = IntRect{ClampToInt(cell.originX), ClampToInt(cell.yOffset),
+                        ClampToInt(int64_t{cell.originX} + cell.boxWidth),
+                        ClampToInt(int64_t{cell.yOffset} + cell.boxHeight)};
+    }
+    if (outInked) *outInked = 1;
+    if (outLastInked) *outLastInked = InkedGlyph{&cell, code};
+  }
+  return true;
+}
 
 // A packed colour scaled by the brightness, as the 3D path's vertex colour.
 uint32_t DeviceColour(uint32_t packed) {
@@ -190,6 +221,11 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   size_t length = byteCount == -1 ? std::strlen(text) : strnlen(text, static_cast<size_t>(std::max(byteCount, 0)));
   length = std::min<size_t>(length, 0x7FFFFFFF);
   if (length == 0) return 0;
+  int width = 0;
+
+  if (!draw && length <= 2 && MeasureOneCachedGlyph(*e, text, length, f, outSize, outInk, outInked, outLastInked, &width)) {
+    return width;
+  }
 
   DrawContext c{};
   if (draw && texture) {
@@ -254,7 +290,7 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
       pen = std::clamp(pen + (cell->advance + static_cast<double>(e->spacing)) * f, -kPenLimit, kPenLimit);
     }
   }
-  const int width = DoubleToInt(pen);
+  width = DoubleToInt(pen);
   if (!draw && outSize) {
     outSize[0] = width;
     outSize[1] = e->cellHeight;

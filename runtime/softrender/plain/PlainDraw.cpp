@@ -12,6 +12,10 @@
 
 namespace {
 
+// Setups start as a copy of this one: zeroing one in place costs a string
+// store's start-up, which a draw of one glyph notices.
+constexpr PlainDrawSetup kEmptySetup{};
+
 struct ByteSpan {
   uintptr_t begin;
   uintptr_t end;
@@ -56,7 +60,7 @@ bool PrepareShared(PlainDrawSetup* p, const MemImgStore* ds, const MemImgStore* 
   if (ss->pixelType != ds->pixelType || ds->paletteFlag || ds->alphaFlag) return false;
   if (ss->pixelType != MemImgXrgb8888 && ss->pixelType != MemImgRgb565) return false;
   if (ss->paletteFlag && !ss->palette) return false;
-  *p = PlainDrawSetup{};
+  *p = kEmptySetup;
   p->destinationPitch = ds->pitch;
   p->sourcePitch = ss->pitch;
   p->destinationBytes = MemImgBytesPerPixel(ds);
@@ -105,7 +109,7 @@ void SoftDrawImage(MemImg* destination, const MemImg* source, int x, int y, int 
   if (ss->pixelType != MemImgXrgb8888 && ss->pixelType != MemImgRgb565) return;
   if (ss->paletteFlag && !ss->palette) return;
 
-  PlainDrawSetup p{};
+  PlainDrawSetup p = kEmptySetup;
   PlainDrawPiece piece{};
   int sx = 0;
   int sy = 0;
@@ -139,7 +143,7 @@ void SoftDrawImages(MemImg* destination, const SoftDrawPiece* pieces, int count,
   constexpr int kRun = 64;
   PlainDrawPiece run[kRun];
   int queued = 0;
-  PlainDrawSetup shared{};
+  PlainDrawSetup shared = kEmptySetup;
   const MemImgStore* current = nullptr;
   bool usable = false;
   for (int i = 0; i < count; ++i) {
@@ -173,7 +177,7 @@ void SoftDrawMasks(MemImg* destination, const SoftMaskPiece* pieces, int count, 
   if (ds->pixelType != MemImgXrgb8888 || ds->paletteFlag || ds->alphaFlag) return;
   DrawMode drawMode;
   if (!CurrentDrawMode(&drawMode)) return;
-  PlainDrawSetup shared{};
+  PlainDrawSetup shared = kEmptySetup;
   shared.destinationPitch = ds->pitch;
   shared.sourcePitch = pitch;
   shared.destinationBytes = 4;

@@ -192,6 +192,47 @@ TEST_F(RenderStringTest, MeasuringCountsTheGlyphBoxesWithInk) {
   }
 }
 
+// A character measured again, from the cache, gives what its first measure
+// gave while the walk brought the glyph in: width, size, ink and the glyph.
+TEST_F(RenderStringTest, ACachedCharacterMeasuresAsItsFirstMeasure) {
+  FakeGlyphSource::Glyph b = glyphs.GlyphFor('b', 18);
+  b.originX = -2;
+  glyphs.SetGlyph('b', b);
+  FakeGlyphSource::Glyph empty = glyphs.GlyphFor('e', 18);
+  empty.width = 0;
+  empty.levels.clear();
+  glyphs.SetGlyph('e', empty);
+  SetScreenMode(640, 480, 32, -1);
+  // One byte, a leading minus, no ink, spaces, a two-byte character, a lead
+  // byte left alone at the end, and two characters (always walked).
+  const char* texts[] = {"a", "b", "e", " ", "\x81\x40", "\x88\xA0", "\x88", "ab"};
+  for (int type = 0; type < 4; ++type) {
+    const int font = CreateFontToHandle(nullptr, 18, 6, type, 1, 2, 0, -1, -1);
+    ASSERT_NE(font, -1);
+    SetFontSpacing(type - 1, font);
+    for (const char* text : texts) {
+      struct Measure {
+        int width, size[2], inked;
+        IntRect ink;
+        InkedGlyph glyph;
+      } m[2];
+      for (Measure& each : m) {
+        each = Measure{-1, {-1, -1}, -1, {1, 2, 3, 4}, {nullptr, 7}};
+        each.width = RenderString(0, 0, 0, 0, 1.0, 1.0, text, 0, 0, nullptr, nullptr, 1, font, -1, 0, each.size,
+                                  &each.ink, &each.inked, &each.glyph);
+      }
+      EXPECT_EQ(std::make_tuple(m[1].width, m[1].size[0], m[1].size[1], m[1].inked, m[1].glyph.cell, m[1].glyph.code),
+                std::make_tuple(m[0].width, m[0].size[0], m[0].size[1], m[0].inked, m[0].glyph.cell, m[0].glyph.code))
+          << "type " << type << " text " << text;
+      EXPECT_EQ(std::make_tuple(m[1].ink.left, m[1].ink.top, m[1].ink.right, m[1].ink.bottom),
+                std::make_tuple(m[0].ink.left, m[0].ink.top, m[0].ink.right, m[0].ink.bottom))
+          << "type " << type << " text " << text;
+      EXPECT_GT(m[0].width, 0) << text;
+    }
+    DeleteFontHandle(font);
+  }
+}
+
 TEST_F(RenderStringTest, AnEmptyTextDrawsNothingAndSpacesOnlyAdvance) {
   const Target& t = kTargets[3];
   SetScreenMode(640, 480, 32, -1);
