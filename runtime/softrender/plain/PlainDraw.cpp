@@ -45,6 +45,12 @@ bool ReadsBackWrites(const PlainDrawSetup& p, int sourceBytes, int destinationBy
   return d.begin < s.end && s.begin < d.end;
 }
 
+// Stores that own their pixels never share a byte; one over a caller's
+// buffer may lie over any other.
+bool MayShareBytes(const MemImgStore* a, const MemImgStore* b) {
+  return a == b || a->callerBufferFlag || b->callerBufferFlag;
+}
+
 // Whether a blend graphic has a weight for every drawn source pixel: a valid
 // one-byte image reaching past (sx + width, sy + height).
 bool CoversDrawnPart(const MemImg& graphic, int sx, int sy, int width, int height) {
@@ -130,7 +136,7 @@ void SoftDrawImage(MemImg* destination, const MemImg* source, int x, int y, int 
     p.graphic = blendGraphic->pixels + static_cast<intptr_t>(sy) * blendGraphic->store->pitch + sx;
     p.graphicPitch = blendGraphic->store->pitch;
   }
-  p.overlap = ReadsBackWrites(p, sourceBytes, p.destinationBytes);
+  p.overlap = MayShareBytes(ds, ss) && ReadsBackWrites(p, sourceBytes, p.destinationBytes);
 
   CurrentSoftDrawEntryPoints().plainDraw(p);
 }
@@ -161,9 +167,12 @@ void SoftDrawImages(MemImg* destination, const SoftDrawPiece* pieces, int count,
     int sy = 0;
     const int sourceBytes = MemImgBytesPerPixel(ss);
     if (!PlacePiece(&piece, shared, destination, source, pieces[i].x, pieces[i].y, sourceBytes, &sx, &sy)) continue;
-    PlainDrawSetup p = shared;
-    UsePiece(&p, piece);
-    piece.overlap = ReadsBackWrites(p, sourceBytes, shared.destinationBytes);
+    piece.overlap = false;
+    if (MayShareBytes(ds, ss)) {
+      PlainDrawSetup p = shared;
+      UsePiece(&p, piece);
+      piece.overlap = ReadsBackWrites(p, sourceBytes, shared.destinationBytes);
+    }
     if (++queued == kRun) {
       draw(shared, run, queued);
       queued = 0;
