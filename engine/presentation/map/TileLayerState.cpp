@@ -165,6 +165,12 @@ void TileLayerState::Draw(int32_t pass, int32_t row) {
   const auto levelIs = [&](int64_t entry) {
     return static_cast<uint64_t>(entry) < drawLevels.size() && drawLevels[static_cast<size_t>(entry)] == pass;
   };
+  // The map column of each screen column, worked out once rather than for
+  // every cell of every row and layer.
+  int64_t mapXs[kLastColumn - kFirstColumn + 1];
+  for (int64_t i = kFirstColumn; i <= kLastColumn; ++i) {
+    mapXs[i - kFirstColumn] = NonNegativeRemainder(startColumn + i, width);
+  }
   for (int64_t j = firstRow; j <= lastRow; ++j) {
     const int64_t mapY = NonNegativeRemainder(startRow + j, height);
     const int64_t y = j * t - shiftY;
@@ -172,7 +178,7 @@ void TileLayerState::Draw(int32_t pass, int32_t row) {
       for (int64_t i = kFirstColumn; i <= kLastColumn; ++i) {
         const int64_t columnX = startColumn + i;
         if (!map.loopX && (columnX < 0 || columnX >= width)) continue;
-        const int32_t value = CellValue(map.mapData, layer, NonNegativeRemainder(columnX, width), mapY);
+        const int32_t value = CellValue(map.mapData, layer, mapXs[i - kFirstColumn], mapY);
         if (value < 0) {
           batch.Flush();
           EndOnNegativeTile(value, layer, columnX, startRow + j);
