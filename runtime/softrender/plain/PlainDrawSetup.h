@@ -38,3 +38,24 @@ struct PlainDrawPiece {
   int32_t height;
   bool overlap;
 };
+
+// Whether a draw's rows move as blocks, which writes every pixel of its area
+// from the source alone: bytes a pixel (4 or 2; 0 never), and whether only
+// without overlap (an alpha source's copy keeps the one-pass order there).
+struct PlainRowCopy {
+  int bytes;
+  bool onlyWithoutOverlap;
+};
+
+inline PlainRowCopy RowCopyOf(const PlainDrawSetup& p) {
+  const bool plainCopy = p.blendMode == 0 && p.graphic == nullptr && p.whiteBrightness && !p.transparent;
+  // Palette sources, and 16-bit alpha sources, go pixel by pixel.
+  if (!plainCopy || p.palette || (p.destinationBytes == 2 && p.sourceAlpha)) return {0, false};
+  return {p.destinationBytes, p.sourceAlpha};
+}
+
+// The draw of this setup (its overlap decided) moves its rows as blocks.
+inline bool MovesRowsAsBlocks(const PlainDrawSetup& p) {
+  const PlainRowCopy copy = RowCopyOf(p);
+  return copy.bytes != 0 && (!copy.onlyWithoutOverlap || !p.overlap);
+}
