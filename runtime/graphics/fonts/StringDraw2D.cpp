@@ -118,7 +118,7 @@ bool DrawOneGlyphDirect(int x, int y, int font, uint32_t colour, uint32_t edgeCo
   FontEntry* e = LiveFontEntry(font);
   MemImg* screen = SettledDrawImage();
   if (!e || e->cacheDepth != 8 || !glyph.cell || gDrawState.blendGraphic != -1 || !screen ||
-      screen->store->pixelType != MemImgXrgb8888 || screen->store->paletteFlag ||
+      !IsMemImgValid(screen) || screen->store->pixelType != MemImgXrgb8888 || screen->store->paletteFlag ||
       screen->store->alphaFlag || PrepareFontCacheTarget(font) != 0 || !AlphaTextImage(*e)) {
     return false;
   }

@@ -28,17 +28,6 @@ struct PlainDrawSetup {
   bool overlap;
 };
 
-// One piece of a batch of plain draws that share a setup's source kind and
-// blend fields: where it lands, the source pixel that lands there, its
-// clipped size and whether it reads back its own writes.
-struct PlainDrawPiece {
-  uint8_t* destination;
-  const uint8_t* source;
-  int32_t width;
-  int32_t height;
-  bool overlap;
-};
-
 // Whether a draw's rows move as blocks, which writes every pixel of its area
 // from the source alone: bytes a pixel (4 or 2; 0 never), and whether only
 // without overlap (an alpha source's copy keeps the one-pass order there).
@@ -59,3 +48,15 @@ inline bool MovesRowsAsBlocks(const PlainDrawSetup& p) {
   const PlainRowCopy copy = RowCopyOf(p);
   return copy.bytes != 0 && (!copy.onlyWithoutOverlap || !p.overlap);
 }
+
+// One piece of a batch of plain draws that share a setup's source kind and
+// blend fields: where it lands, the source pixel that lands there, its
+// clipped size and whether it reads back its own writes.
+struct PlainDrawPiece {
+  uint8_t* destination;
+  const uint8_t* source;
+  int32_t width;
+  int32_t height;
+  bool overlap;
+};
+
