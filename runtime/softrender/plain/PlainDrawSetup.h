@@ -59,4 +59,3 @@ struct PlainDrawPiece {
   int32_t height;
   bool overlap;
 };
-
