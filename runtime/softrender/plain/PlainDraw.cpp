@@ -94,18 +94,17 @@ void UsePiece(PlainDrawSetup* p, const PlainDrawPiece& piece) {
   p->height = piece.height;
 }
 
-// The setup of SoftDrawImage's one draw, with the rectangle it lands in;
-// false when it draws nothing.
-bool PrepareImageDraw(PlainDrawSetup* out, IntRect* area, MemImg* destination, const MemImg* source, int x, int y,
-                      int transparent, const MemImg* blendGraphic) {
+}  // namespace
+
+void SoftDrawImage(MemImg* destination, const MemImg* source, int x, int y, int transparent,
+                   const MemImg* blendGraphic) {
   const MemImgStore* ds = destination->store;
   const MemImgStore* ss = source->store;
-  if (ss->pixelType != ds->pixelType || ds->paletteFlag || ds->alphaFlag) return false;
-  if (ss->pixelType != MemImgXrgb8888 && ss->pixelType != MemImgRgb565) return false;
-  if (ss->paletteFlag && !ss->palette) return false;
+  if (ss->pixelType != ds->pixelType || ds->paletteFlag || ds->alphaFlag) return;
+  if (ss->pixelType != MemImgXrgb8888 && ss->pixelType != MemImgRgb565) return;
+  if (ss->paletteFlag && !ss->palette) return;
 
-  PlainDrawSetup& p = *out;
-  p = PlainDrawSetup{};
+  PlainDrawSetup p{};
   PlainDrawPiece piece{};
   int sx = 0;
   int sy = 0;
@@ -114,39 +113,21 @@ bool PrepareImageDraw(PlainDrawSetup* out, IntRect* area, MemImg* destination, c
   p.destinationPitch = ds->pitch;
   p.destinationBytes = MemImgBytesPerPixel(ds);
   p.sourcePitch = ss->pitch;
-  if (!PlacePiece(&piece, p, destination, source, x, y, sourceBytes, &sx, &sy)) return false;
+  if (!PlacePiece(&piece, p, destination, source, x, y, sourceBytes, &sx, &sy)) return;
   // The callers refuse a blend graphic smaller than what they draw; so does
   // the draw, rather than read past it.
-  if (blendGraphic && !CoversDrawnPart(*blendGraphic, sx, sy, piece.width, piece.height)) return false;
+  if (blendGraphic && !CoversDrawnPart(*blendGraphic, sx, sy, piece.width, piece.height)) return;
 
   DrawMode drawMode;
-  if (!CurrentDrawMode(&drawMode) || !PrepareShared(&p, ds, ss, transparent, drawMode)) return false;
+  if (!CurrentDrawMode(&drawMode) || !PrepareShared(&p, ds, ss, transparent, drawMode)) return;
   UsePiece(&p, piece);
   if (blendGraphic) {
     p.graphic = blendGraphic->pixels + static_cast<intptr_t>(sy) * blendGraphic->store->pitch + sx;
     p.graphicPitch = blendGraphic->store->pitch;
   }
   p.overlap = ReadsBackWrites(p, sourceBytes, p.destinationBytes);
-  *area = IntRect{x + sx, y + sy, x + sx + piece.width, y + sy + piece.height};
-  return true;
-}
 
-}  // namespace
-
-void SoftDrawImage(MemImg* destination, const MemImg* source, int x, int y, int transparent,
-                   const MemImg* blendGraphic) {
-  PlainDrawSetup p;
-  IntRect area;
-  if (PrepareImageDraw(&p, &area, destination, source, x, y, transparent, blendGraphic)) {
-    CurrentSoftDrawEntryPoints().plainDraw(p);
-  }
-}
-
-bool SoftDrawImageCopiesArea(MemImg* destination, const MemImg* source, int x, int y, int transparent,
-                             const MemImg* blendGraphic, IntRect* area) {
-  PlainDrawSetup p;
-  return source->store != destination->store &&
-         PrepareImageDraw(&p, area, destination, source, x, y, transparent, blendGraphic) && MovesRowsAsBlocks(p);
+  CurrentSoftDrawEntryPoints().plainDraw(p);
 }
 
 void SoftDrawImages(MemImg* destination, const SoftDrawPiece* pieces, int count, int transparent) {
@@ -216,4 +197,24 @@ void SoftDrawMasks(MemImg* destination, const SoftMaskPiece* pieces, int count, 
     }
   }
   if (queued > 0) draw(shared, run, queued);
+}
+
+bool SoftDrawImageCopiesArea(MemImg* destination, const MemImg* source, int x, int y, int transparent,
+                             const MemImg* blendGraphic, IntRect* area) {
+  const MemImgStore* ds = destination->store;
+  const MemImgStore* ss = source->store;
+  // A blend graphic weighs every pixel: never a whole copy.
+  if (blendGraphic || ss == ds) return false;
+  DrawMode drawMode;
+  PlainDrawSetup p;
+  if (!CurrentDrawMode(&drawMode) || !PrepareShared(&p, ds, ss, transparent, drawMode)) return false;
+  PlainDrawPiece piece{};
+  int sx = 0;
+  int sy = 0;
+  const int sourceBytes = MemImgBytesPerPixel(ss);
+  if (!PlacePiece(&piece, p, destination, source, x, y, sourceBytes, &sx, &sy)) return false;
+  UsePiece(&p, piece);
+  p.overlap = ReadsBackWrites(p, sourceBytes, p.destinationBytes);
+  *area = IntRect{x + sx, y + sy, x + sx + piece.width, y + sy + piece.height};
+  return MovesRowsAsBlocks(p);
 }
