@@ -15,6 +15,7 @@
 #include "runtime/Movan.h"
 #include "runtime/graphics/graphic/GraphicFromImage.h"
 #include "runtime/graphics/imagefile/LoadImageFile.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "tests/support/ImageLibraryFixtures.h"
 
@@ -51,7 +52,7 @@ struct Layer {
         std::fclose(file);
       }
       // The back screen holds the same picture.
-      MemImg& back = gScreen.back;
+      MemImg& back = SettledBackImage();
       for (int y = 0; y < kH && started; ++y) {
         for (int x = 0; x < kW; ++x) {
           StorePixelBytes(back.pixels + static_cast<size_t>(y) * back.store->pitch + x * 4, 4, Colour(x, y));

@@ -15,6 +15,7 @@
 #include "runtime/Movan.h"
 #include "runtime/graphics/graphic/DrawStateOps.h"
 #include "runtime/graphics/graphic/GraphicTable.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/host/screen/Presenter.h"
 #include "runtime/host/window/SdlWindow.h"
@@ -85,7 +86,7 @@ void BM_PresentSdlTexturePeer(benchmark::State& state) {
   if (!TheLayer().started) return state.SkipWithError("no layer");
   SDL_Renderer* renderer = HostSdlRenderer();
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
-  const MemImg& back = gScreen.back;
+  const MemImg& back = SettledBackImage();
   for (auto _ : state) {
     SDL_UpdateTexture(texture, nullptr, back.pixels, back.store->pitch);
     SDL_RenderClear(renderer);
@@ -114,7 +115,7 @@ void BM_SoftDrawImageOnePixel(benchmark::State& state) {
   (void)g;
   MemImg source = {};
   CreateMemImg(&source, 1, 1, -1, 0, MemImgXrgb8888, 0, 0, nullptr);
-  for (auto _ : state) SoftDrawImage(&gScreen.back, &source, 100, 100, 0, nullptr);
+  for (auto _ : state) SoftDrawImage(&SettledBackImage(), &source, 100, 100, 0, nullptr);
   ReleaseMemImg(&source);
   DeleteGraphic(graphic);
 }

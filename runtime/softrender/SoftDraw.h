@@ -3,6 +3,7 @@
 // blend parameter and brightness from the draw state itself, clips to the
 // region, and returns silently when it refuses or has nothing to do.
 
+#include "runtime/platform/base/IntRect.h"
 #include "runtime/softrender/MemImg.h"
 
 // Draws source with its top-left pixel at (x, y) of destination, unscaled.
@@ -11,6 +12,13 @@
 // null; a blend graphic that does not cover it refuses the draw.
 void SoftDrawImage(MemImg* destination, const MemImg* source, int x, int y, int transparent,
                    const MemImg* blendGraphic);
+
+// Whether SoftDrawImage with these arguments, under the current draw state,
+// would copy the source's rows whole onto *area of destination (clipped to
+// the draw region), writing every pixel there and reading none of the
+// destination. False for a source in the destination's own store.
+bool SoftDrawImageCopiesArea(MemImg* destination, const MemImg* source, int x, int y, int transparent,
+                             const MemImg* blendGraphic, IntRect* area);
 
 // A source image of a batch, its top-left pixel drawn at (x, y).
 struct SoftDrawPiece {

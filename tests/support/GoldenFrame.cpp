@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/softrender/MemImg.h"
 #include "tests/support/ImageLibraryFixtures.h"
@@ -38,7 +39,7 @@ uint32_t BackPixel(const MemImg& image, int x, int y) {
 }
 
 std::string PngOfBackScreen() {
-  const MemImg& image = gScreen.back;
+  const MemImg& image = SettledBackImage();
   PngFixtureFields png;
   png.width = static_cast<uint32_t>(image.width);
   png.height = static_cast<uint32_t>(image.height);
@@ -63,7 +64,7 @@ std::string HashText(uint64_t hash) {
 }  // namespace
 
 uint64_t HashBackScreen() {
-  const MemImg& image = gScreen.back;
+  const MemImg& image = SettledBackImage();
   if (!IsMemImgValid(&image)) return 0;
   uint64_t hash = kFnvOffset;
   for (int y = 0; y < image.height; ++y) {

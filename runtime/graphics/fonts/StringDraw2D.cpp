@@ -14,6 +14,7 @@
 #include "runtime/graphics/graphic/ImageRecord.h"
 #include "runtime/graphics/graphic/Surface2D.h"
 #include "runtime/graphics/graphic/TargetImage2D.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/state/ClipRect.h"
 #include "runtime/graphics/state/DrawState.h"
@@ -114,7 +115,7 @@ const MemImg* AlphaTextImage(const FontEntry& e) {
 // screen inside the draw region. False where this way does not apply.
 bool DrawOneGlyphDirect(int x, int y, const FontEntry* e, int font, uint32_t colour, uint32_t edgeColour,
                         const InkedGlyph& glyph, const IntRect& ink, const IntRect& used, const IntRect& shown) {
-  MemImg* screen = gScreen.drawImage;
+  MemImg* screen = SettledDrawImage();
   if (e->cacheDepth != 8 || !glyph.cell || gDrawState.blendGraphic != -1 || !screen ||
       !IsMemImgValid(screen) || screen->store->pixelType != MemImgXrgb8888 || screen->store->paletteFlag ||
       screen->store->alphaFlag || PrepareFontCacheTarget(font) != 0 || !AlphaTextImage(*e)) {
@@ -180,8 +181,7 @@ int DrawString2D(int x, int y, const char* text, uint32_t colour, int font, uint
     gDrawState.brightness = 0xFFFFFF;
     return DrawGraphic2D(x, y, surface, 1) < 0 ? -1 : 0;
   }
-  MemImg* destination = gScreen.drawImage;
-  if (destination && IsMemImgValid(destination)) {
+  if (MemImg* destination = SettledDrawImage()) {
     return RenderString(kRenderStringDraw, x, y, 0, 1.0, 1.0, text, colour, edgeColour, destination,
                         &gDrawState.drawRegion, 1, font, -1, vertical, nullptr) < 0
                ? -1

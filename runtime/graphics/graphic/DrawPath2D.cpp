@@ -14,6 +14,7 @@
 #include "runtime/graphics/graphic/TargetImage2D.h"
 #include "runtime/graphics/screen/EmulatedFrontScreen.h"
 #include "runtime/graphics/screen/Present.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/screen/SurfaceCopy.h"
 #include "runtime/graphics/state/ClipRect.h"
@@ -30,9 +31,17 @@ void ReleaseDrawView() {
   gScreen.drawView = MemImg{};
 }
 
-MemImg* DrawImage() {
-  MemImg* image = gScreen.drawImage;
-  return image && IsMemImgValid(image) ? image : nullptr;
+MemImg* DrawImage() { return SettledDrawImage(); }
+
+// Draws source onto the draw image. A copy of whole rows leaves an owed
+// clear owing, less the rectangle it writes.
+void DrawOntoImage(MemImg* destination, const MemImg* source, int x, int y, int transparent, const MemImg* blend) {
+  IntRect area;
+  const bool covers = CanCoverOwedClear(destination) &&
+                      SoftDrawImageCopiesArea(destination, source, x, y, transparent, blend, &area);
+  if (!covers) SettledDrawImage();
+  SoftDrawImage(destination, source, x, y, transparent, blend);
+  if (covers) CoverOwedClear(destination, area);
 }
 
 const Surface2D* FirstPart(const GraphicEntry* graphic) {
@@ -60,21 +69,17 @@ void EndDeviceWork() {
 int SelectDrawSurface(int target, int previous) {
   ReleaseDrawView();
   if (previous == -4 && gScreen.emulateFront) StopFrontRefresh();
-  gScreen.drawImage = nullptr;
-  gScreen.drawDepthImage = nullptr;
+  gScreen.unsettledDrawImage = nullptr;
   gScreen.drawSurface = nullptr;
   gScreen.drawOffsetX = 0;
   gScreen.drawOffsetY = 0;
   gScreen.targetInVideoMemory = 0;
   if (target == -4) {
-    if (gScreen.softwareScreens) gScreen.drawImage = &gScreen.front;
+    if (gScreen.softwareScreens) gScreen.unsettledDrawImage = &gScreen.front;
     gScreen.drawSurface = GetFrontSurface();
     if (!gScreen.softwareScreens && gScreen.emulateFront) StartFrontRefresh();
   } else if (target == -2) {
-    if (gScreen.softwareScreens) {
-      gScreen.drawImage = &gScreen.back;
-      gScreen.drawDepthImage = &gScreen.depth;
-    }
+    if (gScreen.softwareScreens) gScreen.unsettledDrawImage = &gScreen.unsettledBack;
     gScreen.drawSurface = gScreen.backSurface;
   } else {
     const GraphicEntry* g = GetGraphicRecord(target);
@@ -101,7 +106,7 @@ int SelectDrawSurface(int target, int previous) {
           if (!IsMemImgValid(&gScreen.drawView)) return -1;
           image = &gScreen.drawView;
         }
-        gScreen.drawImage = image;
+        gScreen.unsettledDrawImage = image;
       } else {
         if (!record->surface) return -1;
         gScreen.drawSurface = record->surface;
@@ -131,10 +136,10 @@ int DrawGraphic2D(int x, int y, int surface, int transparent) {
   const Surface2D* s = GetSurface2D(surface);
   if (!s) return -1;
   const MemImg* blend = GetBlendGraphicImage2D();
-  if (MemImg* destination = DrawImage()) {
+  if (MemImg* destination = UnsettledDrawImage()) {
     Surface2DImage source(s);
     if (!source.Get()) return -1;
-    SoftDrawImage(destination, source.Get(), x, y, transparent, blend);
+    DrawOntoImage(destination, source.Get(), x, y, transparent, blend);
     return 0;
   }
   EndDeviceWork();
@@ -348,12 +353,15 @@ int DrawBoxOutline2D(int x1, int y1, int x2, int y2, uint32_t color) {
 }
 
 int ClearTarget2D() {
-  MemImg* destination = DrawImage();
-  if (destination) {
-    FillMemImg(destination, nullptr, EncodePixel(*destination->store->colorFormat, 0, 0, 0, 0));
-    if (gScreen.drawDepthImage && IsMemImgValid(gScreen.drawDepthImage)) {
-      FillMemImg(gScreen.drawDepthImage, nullptr, 0xFFFF);
+  if (MemImg* destination = UnsettledDrawImage()) {
+    const uint32_t black = EncodePixel(*destination->store->colorFormat, 0, 0, 0, 0);
+    // The back image's clear waits: a copy over the whole screen often
+    // follows at once.
+    if (destination == &gScreen.unsettledBack) {
+      OweBackClear(black);
+      return 0;
     }
+    FillMemImg(destination, nullptr, black);
     return 0;
   }
   const int target = gDrawState.drawTarget;

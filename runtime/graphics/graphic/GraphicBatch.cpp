@@ -9,6 +9,7 @@
 #include "runtime/graphics/graphic/GraphicTable.h"
 #include "runtime/graphics/graphic/ImageRecord.h"
 #include "runtime/graphics/graphic/Surface2D.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/Present.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/state/DrawState.h"
@@ -22,8 +23,7 @@ namespace {
 MemImg* BatchTarget() {
   const DrawState& s = gDrawState;
   if (s.emptyRegion || s.blendGraphic != -1 || !HasScreenDevice() || IsSoftFrontTarget()) return nullptr;
-  MemImg* image = gScreen.drawImage;
-  return image && IsMemImgValid(image) ? image : nullptr;
+  return SettledDrawImage();
 }
 
 class PieceQueue {

@@ -11,6 +11,7 @@
 #include "runtime/host/device3d/Device3D.h"
 #include "runtime/graphics/graphic/Surface2D.h"
 #include "runtime/graphics/imagefile/ImageWriters.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/Present.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/state/DrawState.h"
@@ -21,10 +22,7 @@
 
 namespace {
 
-MemImg* DrawImage() {
-  MemImg* image = gScreen.drawImage;
-  return image && IsMemImgValid(image) ? image : nullptr;
-}
+MemImg* DrawImage() { return SettledDrawImage(); }
 
 // The front image of software mode lags the window after a present.
 void CatchUpFront() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "runtime/graphics/graphic/DrawStateOps.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/screen/SurfaceCopy.h"
 #include "runtime/graphics/state/ClipRect.h"
@@ -10,8 +11,7 @@
 #include "runtime/graphics/state/ScreenDevice.h"
 
 TargetImage2D::TargetImage2D(IntRect rect, bool needsBlend) {
-  MemImg* image = gScreen.drawImage;
-  if (image && IsMemImgValid(image)) {
+  if (MemImg* image = SettledDrawImage()) {
     image_ = image;
     return;
   }

@@ -12,6 +12,7 @@
 #include "runtime/graphics/graphic/DrawTarget.h"
 #include "runtime/graphics/graphic/GraphicTable.h"
 #include "runtime/graphics/graphic/Surface2D.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/state/ScreenDevice.h"
 #include "runtime/host/device3d/Device3D.h"
@@ -105,9 +106,10 @@ int PresentScreen() {
     ++gScreen.flipCount;
     return 0;
   }
-  if (!IsMemImgValid(&gScreen.back)) return 0;
+  const MemImg& back = SettledBackImage();
+  if (!IsMemImgValid(&back)) return 0;
   if (!gDrawState.noVsync) WaitVerticalBlankPaced();
-  HostPresentFrame(FrameOf(gScreen.back), destWidth, destHeight);
+  HostPresentFrame(FrameOf(back), destWidth, destHeight);
   gScreen.presented = 1;
   ++gScreen.flipCount;
   return 0;

@@ -13,6 +13,7 @@
 #include "runtime/graphics/graphic/Surface2D.h"
 #include "runtime/graphics/screen/EmulatedFrontScreen.h"
 #include "runtime/graphics/screen/Present.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/screen/SurfaceCopy.h"
 #include "runtime/graphics/state/ScreenDevice.h"
@@ -523,7 +524,7 @@ int CreateScreenSurfaces() {
     LogWrite("出力画面用の DirectDrawSurface の作成は正常に終了しました\n");
     return 0;
   }
-  if (IsMemImgValid(&gScreen.back)) return -1;
+  if (IsMemImgValid(&gScreen.unsettledBack)) return -1;
   LogWrite("出力画面用の DirectDrawSurface を作成します\n");
   LogIndentIn();
   int width = 0;
@@ -533,15 +534,16 @@ int CreateScreenSurfaces() {
   if (CreateScreenMemImg(&gScreen.front, width, height, type) < 0) {
     FatalErrorExit("プライマリサーフェス用の MEMIMG の作成に失敗しました\n");
   }
-  if (CreateScreenMemImg(&gScreen.back, width, height, type) < 0) {
+  if (CreateScreenMemImg(&gScreen.unsettledBack, width, height, type) < 0) {
     FatalErrorExit("バックサーフェス用の MEMIMG の作成に失敗しました\n");
   }
-  if (CreateDepthMemImg(&gScreen.depth, width, height) < 0) {
+  if (CreateDepthMemImg(&gScreen.unsettledDepth, width, height) < 0) {
     FatalErrorExit("Ｚバッファサーフェス用の MEMIMG の作成に失敗しました\n");
   }
   const uint32_t black = EncodePixel(*gScreen.front.store->colorFormat, 0, 0, 0, 0);
   FillMemImg(&gScreen.front, nullptr, black);
-  FillMemImg(&gScreen.back, nullptr, black);
+  FillMemImg(&gScreen.unsettledBack, nullptr, black);
+  DropOwedClear();
   LogWrite("各スクリーンメモリの配置位置\n");
   LogIndentIn();
   LogFormat("PrimaryBuffer : SYSTEMMEMORY( MEMIMG ) ");
@@ -556,9 +558,9 @@ int ReleaseScreenSurfaces() {
   if (!gScreen.directDrawDisabled && !gScreen.displayObject) return -1;
   if (IsMemImgValid(&gScreen.drawView)) ReleaseMemImg(&gScreen.drawView);
   gScreen.drawView = MemImg{};
-  gScreen.drawImage = nullptr;
-  gScreen.drawDepthImage = nullptr;
-  for (MemImg* image : {&gScreen.front, &gScreen.back, &gScreen.depth}) {
+  gScreen.unsettledDrawImage = nullptr;
+  DropOwedClear();
+  for (MemImg* image : {&gScreen.front, &gScreen.unsettledBack, &gScreen.unsettledDepth}) {
     if (IsMemImgValid(image)) ReleaseMemImg(image);
     *image = MemImg{};
   }

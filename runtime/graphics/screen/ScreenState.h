@@ -7,6 +7,7 @@
 
 #include "runtime/graphics/format/ColorFormat.h"
 #include "runtime/graphics/format/DDPixelFormat.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/softrender/MemImg.h"
 
 struct HostSurface;
@@ -34,8 +35,11 @@ struct ScreenState {
   int32_t pixelClass = kPixelClassR5G6B5;
   ColorFormat screenFormat = {};
   MemImg front = {};
-  MemImg back = {};
-  MemImg depth = {};
+  // The back and depth images may owe a clear: read and write them through
+  // OwedClear.h.
+  MemImg unsettledBack = {};
+  MemImg unsettledDepth = {};
+  OwedClear owedClear = {};
   // DirectDraw mode: the display's surfaces.
   HostSurface* primary = nullptr;
   HostSurface* backSurface = nullptr;
@@ -47,9 +51,9 @@ struct ScreenState {
   int32_t cooperativeFlags = 0;
   int32_t useBitBlt = 0;            // surface copies: 1 BitBlt, 0 BltFast
 
-  // Where draws go, chosen by SelectDrawSurface.
-  MemImg* drawImage = nullptr;
-  MemImg* drawDepthImage = nullptr;
+  // Where draws go, chosen by SelectDrawSurface; the image through
+  // OwedClear.h. The back image's draws have the depth image.
+  MemImg* unsettledDrawImage = nullptr;
   MemImg drawView = {};             // a derived graphic's rectangle of its record
   HostSurface* drawSurface = nullptr;
   int32_t drawOffsetX = 0;

@@ -213,3 +213,23 @@ void SoftDrawMasks(MemImg* destination, const SoftMaskPiece* pieces, int count, 
   }
   if (queued > 0) draw(shared, run, queued);
 }
+
+bool SoftDrawImageCopiesArea(MemImg* destination, const MemImg* source, int x, int y, int transparent,
+                             const MemImg* blendGraphic, IntRect* area) {
+  const MemImgStore* ds = destination->store;
+  const MemImgStore* ss = source->store;
+  // A blend graphic weighs every pixel: never a whole copy.
+  if (blendGraphic || ss == ds) return false;
+  DrawMode drawMode;
+  PlainDrawSetup p;
+  if (!CurrentDrawMode(&drawMode) || !PrepareShared(&p, ds, ss, transparent, drawMode)) return false;
+  PlainDrawPiece piece{};
+  int sx = 0;
+  int sy = 0;
+  const int sourceBytes = MemImgBytesPerPixel(ss);
+  if (!PlacePiece(&piece, p, destination, source, x, y, sourceBytes, &sx, &sy)) return false;
+  UsePiece(&p, piece);
+  p.overlap = ReadsBackWrites(p, sourceBytes, p.destinationBytes);
+  *area = IntRect{x + sx, y + sy, x + sx + piece.width, y + sy + piece.height};
+  return MovesRowsAsBlocks(p);
+}

@@ -362,7 +362,7 @@ struct PlainRoute {
 };
 
 static PlainRoute ChoosePlainRoute(const PlainDrawSetup& p) {
-  const bool plainCopy = p.blendMode == 0 && p.graphic == nullptr && p.whiteBrightness && !p.transparent;
+  const PlainRowCopy copy = RowCopyOf(p);
   if (p.destinationBytes == 4) {
     if (p.palette) {
       SpanPlan plan = Choose32<RawIndex8>(p);
@@ -370,11 +370,11 @@ static PlainRoute ChoosePlainRoute(const PlainDrawSetup& p) {
       return {plan, &WalkPlain<4, 1, true>, 0, false};
     }
     // Without overlap, a row moved as a block is the same as pixel by pixel.
-    return {Choose32<RawPixel32>(p), &WalkPlain<4, 4, false>, plainCopy ? 4 : 0, p.sourceAlpha};
+    return {Choose32<RawPixel32>(p), &WalkPlain<4, 4, false>, copy.bytes, copy.onlyWithoutOverlap};
   }
   if (p.palette) return {Choose16<ColourWord16, RawIndex8>(p), &WalkPlain<2, 1, true>, 0, false};
   if (p.sourceAlpha) return {Choose16<ColourWord16Alpha, RawWord16>(p), &WalkPlain<2, 4, false>, 0, false};
-  return {Choose16<ColourWord16, RawWord16>(p), &WalkPlain<2, 2, false>, plainCopy ? 2 : 0, false};
+  return {Choose16<ColourWord16, RawWord16>(p), &WalkPlain<2, 2, false>, copy.bytes, copy.onlyWithoutOverlap};
 }
 
 static inline void RunPlainRoute(const PlainRoute& route, const PlainDrawSetup& p, const PixelContext& c) {

@@ -29,6 +29,27 @@ struct PlainDrawSetup {
   bool overlap;
 };
 
+// Whether a draw's rows move as blocks, which writes every pixel of its area
+// from the source alone: bytes a pixel (4 or 2; 0 never), and whether only
+// without overlap (an alpha source's copy keeps the one-pass order there).
+struct PlainRowCopy {
+  int bytes;
+  bool onlyWithoutOverlap;
+};
+
+inline PlainRowCopy RowCopyOf(const PlainDrawSetup& p) {
+  const bool plainCopy = p.blendMode == 0 && p.graphic == nullptr && p.whiteBrightness && !p.transparent;
+  // Palette sources, and 16-bit alpha sources, go pixel by pixel.
+  if (!plainCopy || p.palette || (p.destinationBytes == 2 && p.sourceAlpha)) return {0, false};
+  return {p.destinationBytes, p.sourceAlpha};
+}
+
+// The draw of this setup (its overlap decided) moves its rows as blocks.
+inline bool MovesRowsAsBlocks(const PlainDrawSetup& p) {
+  const PlainRowCopy copy = RowCopyOf(p);
+  return copy.bytes != 0 && (!copy.onlyWithoutOverlap || !p.overlap);
+}
+
 // One piece of a batch of plain draws that share a setup's source kind and
 // blend fields: where it lands, the source pixel that lands there, its
 // clipped size and whether it reads back its own writes.

@@ -24,6 +24,7 @@
 #include "engine/shell/VariableDump.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/softrender/MemImg.h"
 #include "tests/engine/shell/DemoJourney.h"
@@ -281,7 +282,7 @@ TEST_F(DemoTownTest, ThePondsWaterMoves) {
   TownScene scene(play, kHerbX - 1, kHerbY, [&](int64_t n) -> std::vector<int> {
     // The hero stands still: on the screen the pond lies at the lower right.
     if (n >= 30 && n <= 90 && n % 20 == 10) {
-      const MemImg& back = gScreen.back;
+      const MemImg& back = SettledBackImage();
       const int bytes = MemImgBytesPerPixel(back.store);
       uint64_t hash = 1469598103934665603ull;
       for (int y = 400; y < 470; ++y) {

@@ -138,7 +138,7 @@ TEST_F(FunctionKeysTest, PrintScreenSavesTheBackScreenAsAPngNamedByTheLocalTime)
   };
   SetLiveGameHooks(&live);
   SetDrawTarget(kBackScreen);
-  MemImg& back = gScreen.back;
+  MemImg& back = SettledBackImage();
   for (int y = 0; y < back.height; ++y) {
     for (int x = 0; x < back.width; ++x) {
       StorePixelBytes(back.pixels + static_cast<size_t>(y) * back.store->pitch + static_cast<size_t>(x) * 4, 4,

@@ -15,6 +15,7 @@
 #include "engine/shell/Player.h"
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/events/variables/VariableStore.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/softrender/MemImg.h"
 #include "tests/support/GameFolderWriter.h"
@@ -227,7 +228,7 @@ TEST_F(PlayerTest, ATransferOnTheLoadedMapMovesTheHeroWithoutReadingTheMapAgain)
 // Pixels of the replay clock's colour in the corner where playback draws
 // it, on the back screen as the last drawn frame left it.
 int ReplayClockPixels() {
-  const MemImg& back = gScreen.back;
+  const MemImg& back = SettledBackImage();
   int n = 0;
   for (int y = 460; y < 480; ++y) {
     for (int x = 530; x < 640; ++x) {

@@ -14,6 +14,7 @@
 #include "engine/map/Hero.h"
 #include "engine/shell/GameIni.h"
 
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/host/screen/Presenter.h"
 #include "runtime/softrender/MemImg.h"
@@ -36,7 +37,7 @@ struct Picture {
 // The back screen as 0x00RRGGBB.
 std::vector<uint32_t> BackScreen() {
   std::vector<uint32_t> pixels;
-  const MemImg& back = gScreen.back;
+  const MemImg& back = SettledBackImage();
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
       const uint8_t* at = back.pixels + static_cast<size_t>(y) * back.store->pitch + static_cast<size_t>(x) * 4;

@@ -8,6 +8,7 @@
 #include "runtime/graphics/graphic/ImageRecord.h"
 #include "runtime/graphics/graphic/Surface2D.h"
 #include "runtime/platform/system/PlatformQueries.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/host/screen/Display.h"
 #include "runtime/host/screen/Presenter.h"
@@ -54,14 +55,14 @@ class GraphicsFixture : public LayerFixture {
 
   // A pixel of the draw target's memory image, as stored.
   static uint32_t TargetPixel(int x, int y) {
-    const MemImg* image = gScreen.drawImage;
+    const MemImg* image = SettledDrawImage();
     const int bytes = MemImgBytesPerPixel(image->store);
     const uint8_t* at = image->pixels + static_cast<size_t>(y) * image->store->pitch + static_cast<size_t>(x) * bytes;
     return bytes == 4 ? LoadPixelBytes(at, 4) : LoadPixelBytes(at, bytes);
   }
 
   static uint32_t BackPixel(int x, int y) {
-    const MemImg& image = gScreen.back;
+    const MemImg& image = SettledBackImage();
     const uint8_t* at = image.pixels + static_cast<size_t>(y) * image.store->pitch + static_cast<size_t>(x) * 4;
     return LoadPixelBytes(at, 4) & 0xFFFFFF;
   }

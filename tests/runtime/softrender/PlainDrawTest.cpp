@@ -220,4 +220,79 @@ TEST_F(PlainDrawTest, TranslucentAt255IsCopy) {
   }
 }
 
+// The whole-area copy is reported exactly where the draw writes every pixel
+// of the area from the source: where it says so, what the area holds
+// afterwards does not depend on what the destination held, and nothing
+// outside the area changes.
+TEST_F(PlainDrawTest, TheWholeAreaCopyIsReportedOnlyWhereNothingOfTheDestinationIsRead) {
+  struct Case {
+    const char* name;
+    int type;  // of both images
+    int alpha;
+    int palette;
+    int transparent;
+    uint32_t key;  // 0x0000FEFE appears in the source
+    int mode;
+    int parameter;
+    uint32_t brightness;
+    bool blendGraphic;
+    IntRect region;
+    bool copies;
+    IntRect area;
+  };
+  const IntRect all = {0, 0, 64, 64};
+  const Case cases[] = {
+      {"plain copy, clipped by the region", 1, 0, 0, 0, 0, 0, 0, 0xFFFFFF, false, {0, 0, 20, 64}, true,
+       {10, 5, 20, 13}},
+      {"translucent at 255", 1, 0, 0, 0, 0, 1, 255, 0xFFFFFF, false, all, true, {10, 5, 22, 13}},
+      {"keyed, a key no pixel of 16 bits can hold", 0, 0, 0, 1, 0x1FEFE, 0, 0, 0xFFFFFF, false, all, true,
+       {10, 5, 22, 13}},
+      {"32-bit alpha source drawn opaque", 1, 1, 0, 0, 0, 0, 0, 0xFFFFFF, false, all, true, {10, 5, 22, 13}},
+      {"16-bit plain copy", 0, 0, 0, 0, 0, 0, 0, 0xFFFFFF, false, all, true, {10, 5, 22, 13}},
+      {"keyed", 1, 0, 0, 1, 0xFEFE, 0, 0, 0xFFFFFF, false, all, false, {}},
+      {"16-bit alpha source", 0, 1, 0, 0, 0, 0, 0, 0xFFFFFF, false, all, false, {}},
+      {"translucent", 1, 0, 0, 0, 0, 1, 128, 0xFFFFFF, false, all, false, {}},
+      {"dimmed", 1, 0, 0, 0, 0, 0, 0, 0x80FFFF, false, all, false, {}},
+      {"through a blend graphic", 1, 0, 0, 0, 0, 0, 0, 0xFFFFFF, true, all, false, {}},
+      {"palette source", 1, 0, 1, 0, 0, 0, 0, 0xFFFFFF, false, all, false, {}},
+      {"outside the region", 1, 0, 0, 0, 0, 0, 0, 0xFFFFFF, false, {30, 0, 64, 64}, false, {}},
+  };
+  for (const Case& c : cases) {
+    MemImg images[2]{};
+    MemImg from{};
+    ASSERT_EQ(CreateMemImg(&from, 12, 8, -1, c.key, c.type, c.palette, c.alpha, nullptr), 0);
+    for (int y = 0; y < 8; ++y) {
+      uint8_t* row = from.pixels + y * from.store->pitch;
+      for (int x = 0; x < from.store->pitch; ++x) row[x] = (x * 7 + y * 13) % 3 ? 0xFE : 0;
+    }
+    ASSERT_EQ(CreateMemImg(&graphic, 12, 8, -1, 0, 2, 0, 0, nullptr), 0);
+    FillMemImg(&graphic, nullptr, 0x80);
+    gDrawState = DrawState{c.region, c.mode, c.parameter, -1, 0, 0, c.brightness};
+    const MemImg* blend = c.blendGraphic ? &graphic : nullptr;
+    for (int i = 0; i < 2; ++i) {
+      ASSERT_EQ(CreateMemImg(&images[i], 64, 64, -1, 0, c.type, 0, 0, nullptr), 0);
+      FillMemImg(&images[i], nullptr, i ? 0x5A5A5A5A : 0x01234567);
+    }
+    IntRect unused{};
+    EXPECT_FALSE(SoftDrawImageCopiesArea(&from, &from, 1, 1, c.transparent, blend, &unused)) << "one store";
+    IntRect area{};
+    EXPECT_EQ(SoftDrawImageCopiesArea(&images[0], &from, 10, 5, c.transparent, blend, &area), c.copies) << c.name;
+    if (c.copies) {
+      const IntRect got = area;
+      EXPECT_EQ(std::memcmp(&got, &c.area, sizeof got), 0) << c.name;
+      for (MemImg& image : images) SoftDrawImage(&image, &from, 10, 5, c.transparent, blend);
+      const int bytes = MemImgBytesPerPixel(images[0].store);
+      for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+          const bool inside = x >= got.left && x < got.right && y >= got.top && y < got.bottom;
+          const size_t at = static_cast<size_t>(y) * images[0].store->pitch + static_cast<size_t>(x) * bytes;
+          const bool same = std::memcmp(images[0].pixels + at, images[1].pixels + at, bytes) == 0;
+          ASSERT_EQ(same, inside) << c.name << " " << x << "," << y;
+        }
+      }
+    }
+    for (MemImg* m : {&images[0], &images[1], &from, &graphic}) ReleaseMemImg(m);
+  }
+}
+
 }  // namespace

@@ -91,7 +91,7 @@ TEST_F(SurfaceCaptureTest, EachCaptureBetweenSurfacesAndMemorySetsTheUnusedBits)
   const int memoryTarget = Blank(60, 40, true);
   ASSERT_EQ(SetDrawTarget(memoryTarget), 0);
   ASSERT_EQ(DrawGraphicAt(0, 0, pattern, 0), 0);
-  const MemImg* target = gScreen.drawImage;
+  const MemImg* target = SettledDrawImage();
   ASSERT_NE(target, nullptr);
   ClearUnusedBits(target->pixels, target->store->pitch, 60, 40);
   const int fromMemory = Blank(60, 40, false);

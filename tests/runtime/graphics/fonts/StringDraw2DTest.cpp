@@ -38,8 +38,9 @@ class StringDraw2DTest : public GraphicsFixture {
   const SoftDrawFamilies savedFamilies_ = gSoftDrawFamilies;
 
   static std::string BackBytes() {
-    return std::string(reinterpret_cast<const char*>(gScreen.back.store->pixels),
-                       static_cast<size_t>(gScreen.back.store->pitch) * gScreen.back.height);
+    const MemImg& back = SettledBackImage();
+    return std::string(reinterpret_cast<const char*>(back.store->pixels),
+                       static_cast<size_t>(back.store->pitch) * back.height);
   }
 
   // The back screen as RenderString alone leaves it: a copy of the screen
@@ -47,20 +48,22 @@ class StringDraw2DTest : public GraphicsFixture {
   static std::string RenderedOnBack(int x, int y, const char* text, uint32_t colour, uint32_t edge, int font,
                                     const IntRect& region) {
     MemImg copy{};
-    const MemImgStore& s = *gScreen.back.store;
-    EXPECT_EQ(CreateMemImg(&copy, gScreen.back.width, gScreen.back.height, s.pitch, 0, s.pixelType, 0, 0, nullptr), 0);
-    std::memcpy(copy.store->pixels, s.pixels, static_cast<size_t>(s.pitch) * gScreen.back.height);
+    const MemImg& back = SettledBackImage();
+    const MemImgStore& s = *back.store;
+    EXPECT_EQ(CreateMemImg(&copy, back.width, back.height, s.pitch, 0, s.pixelType, 0, 0, nullptr), 0);
+    std::memcpy(copy.store->pixels, s.pixels, static_cast<size_t>(s.pitch) * back.height);
     RenderString(1, x, y, 0, 1.0, 1.0, text, colour, edge, &copy, &region, 1, font, -1, 0, nullptr);
     std::string bytes(reinterpret_cast<const char*>(copy.store->pixels),
-                      static_cast<size_t>(s.pitch) * gScreen.back.height);
+                      static_cast<size_t>(s.pitch) * back.height);
     ReleaseMemImg(&copy);
     return bytes;
   }
 
   // A 32-bit back screen of many colours for glyphs to be mixed with.
   static void FillBackWithManyColours() {
+    MemImg& back = SettledBackImage();
     for (int y = 0; y < 480; ++y) {
-      auto* row = reinterpret_cast<uint32_t*>(gScreen.back.pixels + static_cast<size_t>(y) * gScreen.back.store->pitch);
+      auto* row = reinterpret_cast<uint32_t*>(back.pixels + static_cast<size_t>(y) * back.store->pitch);
       for (int x = 0; x < 640; ++x) row[x] = 0xFF000000u | static_cast<uint32_t>(x * 7 + y * 3) * 0x010305u;
     }
   }
@@ -204,7 +207,7 @@ TEST_F(StringDraw2DTest, OneGreyGlyphGivesWhatTheTextImageGives) {
       SetDrawBrightness(c.red, c.green, c.blue);
       SetBlendMode(c.mode, c.parameter);
       MemImg want{};
-      const MemImgStore& s = *gScreen.back.store;
+      const MemImgStore& s = *SettledBackImage().store;
       ASSERT_EQ(CreateMemImg(&want, 640, 480, s.pitch, 0, s.pixelType, 0, 0, nullptr), 0);
       std::memcpy(want.pixels, s.pixels, static_cast<size_t>(s.pitch) * 480);
       MemImg text{};
@@ -261,7 +264,7 @@ TEST_F(StringDraw2DTest, ADrawThatMeasuresLeavesWhatADrawLeavesAndGivesTheMeasur
       const int drawn = DrawTextLineWithFont(12, 30, c.text, colour, font, 0, 0);
       const std::string want = BackBytes();
       const int wantWidth = GetTextWidthWithFont(c.text, -1, font, 0);
-      std::memcpy(gScreen.back.store->pixels, before.data(), before.size());
+      std::memcpy(SettledBackImage().store->pixels, before.data(), before.size());
       int width = -7;
       EXPECT_EQ(DrawTextLineMeasured(12, 30, c.text, colour, font, 0, 0, &width), drawn);
       gScreen.resetting = 0;

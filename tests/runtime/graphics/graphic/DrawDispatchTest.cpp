@@ -87,9 +87,9 @@ TEST_P(DrawDispatchTest, EveryDrawReachesItsFamilyOnTheTarget) {
     SetCreateDrawableGraphics(0);
   }
   ASSERT_EQ(SetDrawTarget(target), 0);
-  const MemImg* destination = gScreen.drawImage;
+  const MemImg* destination = SettledDrawImage();
   ASSERT_NE(destination, nullptr);
-  const MemImg* screens[] = {&gScreen.front, nullptr, &gScreen.back};
+  const MemImg* screens[] = {&gScreen.front, nullptr, &SettledBackImage()};
   if (targetKind < 0) {
     EXPECT_EQ(destination, screens[targetKind + 4]);
   }

@@ -92,12 +92,12 @@ TEST_F(DrawOperationsTest, ABatchDrawsEachGraphicAsDrawGraphicAtWould) {
       ClearDrawTarget();
       int want = 0;
       for (const GraphicAt& p : pieces) want = DrawGraphicAt(p.x, p.y, p.graphic, transparent) < 0 ? -1 : want;
-      const std::string single(reinterpret_cast<const char*>(gScreen.back.store->pixels),
-                               static_cast<size_t>(gScreen.back.store->pitch) * 480);
+      const std::string single(reinterpret_cast<const char*>(SettledBackImage().store->pixels),
+                               static_cast<size_t>(SettledBackImage().store->pitch) * 480);
       ClearDrawTarget();
       EXPECT_EQ(DrawGraphicsAt(pieces.data(), static_cast<int>(pieces.size()), transparent), want);
-      const std::string batch(reinterpret_cast<const char*>(gScreen.back.store->pixels),
-                              static_cast<size_t>(gScreen.back.store->pitch) * 480);
+      const std::string batch(reinterpret_cast<const char*>(SettledBackImage().store->pixels),
+                              static_cast<size_t>(SettledBackImage().store->pitch) * 480);
       EXPECT_EQ(batch, single) << "mode " << c.mode << " transparent " << transparent;
     }
   }
@@ -124,7 +124,7 @@ TEST_F(DrawOperationsTest, ADerivedTargetDrawsAndClearsOnlyItsOwnRectangle) {
   const int derived = DeriveGraphic(16, 8, 10, 6, parent);
   const int dot = SolidGraphic(1, 1, 0xFFFFFF);
   ASSERT_EQ(SetDrawTarget(derived), 0);
-  EXPECT_EQ(gScreen.drawImage->width, 10);
+  EXPECT_EQ(SettledDrawImage()->width, 10);
   EXPECT_EQ(DrawGraphicAt(0, 0, dot, 0), 0);
   ASSERT_EQ(SetDrawTarget(parent), 0);
   EXPECT_EQ(TargetPixel(16, 8) & 0xFFFFFF, 0xFFFFFFu);
@@ -327,7 +327,7 @@ TEST_F(DrawOperationsTest, BoxesLinesRotatedAndFreeFormDrawsEqualTheRenderersOwn
   ASSERT_NE(source.Get(), nullptr);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const MemImg& back = gScreen.back;
+    const MemImg& back = SettledBackImage();
     const size_t bytes = static_cast<size_t>(back.store->pitch) * back.height;
     std::vector<uint8_t> copy(back.store->pixels, back.store->pixels + bytes);
     MemImg expected{};

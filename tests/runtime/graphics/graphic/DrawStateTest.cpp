@@ -133,7 +133,7 @@ TEST_F(DrawStateTest, AFailedSelectionRevertsOnceToTheOldTarget) {
   DeleteGraphic(gone);
   EXPECT_EQ(SetDrawTarget(gone), -1);
   EXPECT_EQ(GetDrawTarget(), a);
-  EXPECT_EQ(gScreen.drawImage->width, 64);
+  EXPECT_EQ(SettledDrawImage()->width, 64);
   // The old target went too: no second try, no recursion.
   gDrawState.drawTarget = gone;
   EXPECT_EQ(SetDrawTarget(gone + 1), -2);

@@ -23,7 +23,7 @@ class ScreenCaptureTest : public GraphicsFixture {
     SetDrawTarget(kBackScreen);
     ClearDrawTarget();
     // A pattern on the back screen: (x, y) holds (x & 0xFF, y & 0xFF, 0x33).
-    MemImg& back = gScreen.back;
+    MemImg& back = SettledBackImage();
     for (int y = 0; y < back.height; ++y) {
       for (int x = 0; x < back.width; ++x) {
         StorePixelBytes(back.pixels + static_cast<size_t>(y) * back.store->pitch + static_cast<size_t>(x) * 4, 4,

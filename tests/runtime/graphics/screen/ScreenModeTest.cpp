@@ -13,18 +13,18 @@ using ScreenModeTest = GraphicsFixture;
 
 TEST_F(ScreenModeTest, AModeSetBeforeStartUpIsTheModeStartUpSets) {
   EXPECT_EQ(SetScreenMode(800, 600, 32, -1), 0);
-  EXPECT_EQ(gScreen.back.width, 0);
+  EXPECT_EQ(SettledBackImage().width, 0);
   Start(0);
-  EXPECT_EQ(gScreen.back.width, 800);
-  EXPECT_EQ(gScreen.back.height, 600);
-  EXPECT_EQ(gScreen.back.store->pixelType, MemImgXrgb8888);
+  EXPECT_EQ(SettledBackImage().width, 800);
+  EXPECT_EQ(SettledBackImage().height, 600);
+  EXPECT_EQ(SettledBackImage().store->pixelType, MemImgXrgb8888);
   EXPECT_EQ(GetScreenDepth(), 32);
 }
 
 TEST_F(ScreenModeTest, WithoutAModeTheScreensAre640By480At16Bits) {
   Start(0);
-  EXPECT_EQ(gScreen.back.width, 640);
-  EXPECT_EQ(gScreen.back.store->pixelType, MemImgRgb565);
+  EXPECT_EQ(SettledBackImage().width, 640);
+  EXPECT_EQ(SettledBackImage().store->pixelType, MemImgRgb565);
   EXPECT_EQ(GetScreenDepth(), 16);
   EXPECT_EQ(IsSoftwareScreens(), 1);
   EXPECT_EQ(IsDirectDrawOn(), 0);
@@ -46,8 +46,8 @@ TEST_F(ScreenModeTest, RefusedAndSameModeRequestsKeepEveryGraphic) {
   // A new mode deletes them and makes new screens.
   EXPECT_EQ(SetScreenMode(320, 240, 16, -1), 0);
   EXPECT_EQ(GetGraphicRecord(g), nullptr);
-  EXPECT_EQ(gScreen.back.width, 320);
-  EXPECT_EQ(gScreen.back.store->pixelType, MemImgRgb565);
+  EXPECT_EQ(SettledBackImage().width, 320);
+  EXPECT_EQ(SettledBackImage().store->pixelType, MemImgRgb565);
   int w = 0;
   int h = 0;
   GetGraphicSize(kBackScreen, &w, &h);
@@ -68,7 +68,7 @@ TEST_F(ScreenModeTest, AFullScreenModeTheDisplayRefusesFallsBack) {
   int w = 0;
   GetScreenSize(&w, nullptr);
   EXPECT_EQ(w, 640);
-  EXPECT_EQ(gScreen.back.width, 640);
+  EXPECT_EQ(SettledBackImage().width, 640);
   HostSetDisplayModeFilter(OnlyTheFallback);
   EXPECT_EQ(SetScreenMode(800, 600, 32, 75), -2);
   int h = 0;

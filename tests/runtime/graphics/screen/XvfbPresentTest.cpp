@@ -15,6 +15,7 @@
 #include "runtime/Movan.h"
 #include "runtime/graphics/graphic/DrawStateOps.h"
 #include "runtime/graphics/graphic/DrawTarget.h"
+#include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/host/window/SdlWindow.h"
 #include "runtime/platform/system/PlatformQueries.h"
@@ -54,6 +55,12 @@ struct Layer {
   TestDirectory dir;
   bool started = false;
 };
+
+// The four bytes of the back image's pixel (x, y).
+uint32_t BackPixelBytes(int x, int y) {
+  const MemImg& back = SettledBackImage();
+  return LoadPixelBytes(back.pixels + static_cast<size_t>(y) * back.store->pitch + static_cast<size_t>(x) * 4, 4);
+}
 
 // A picture whose every pixel differs from its neighbours.
 GraphImage Pattern(int width, int height, int seed) {
@@ -145,8 +152,7 @@ TEST(XvfbPresent, JapaneseAntialiasedEdgedTextIsShownAsTheBackScreenHoldsIt) {
   int partial = 0;
   for (int y = 40; y < 40 + 28; ++y) {
     for (int x = 20; x < 20 + 8 * 28; ++x) {
-      const uint32_t p = LoadPixelBytes(gScreen.back.pixels + static_cast<size_t>(y) * gScreen.back.store->pitch + x * 4, 4) &
-                         0xFFFFFF;
+      const uint32_t p = BackPixelBytes(x, y) & 0xFFFFFF;
       inked += p != 0;
       partial += p != 0 && p != 0xFFFFFF && p != 0x0040FF;
     }
@@ -162,8 +168,7 @@ TEST(XvfbPresent, JapaneseAntialiasedEdgedTextIsShownAsTheBackScreenHoldsIt) {
   int wrong = 0;
   for (int y = 0; y < 480 && wrong < 10; ++y) {
     for (int x = 0; x < 640 && wrong < 10; ++x) {
-      const uint32_t want =
-          LoadPixelBytes(gScreen.back.pixels + static_cast<size_t>(y) * gScreen.back.store->pitch + x * 4, 4) & 0xFFFFFF;
+      const uint32_t want = BackPixelBytes(x, y) & 0xFFFFFF;
       const uint32_t got = shown[static_cast<size_t>(y) * 640 + x];
       if (got != want) {
         ++wrong;
@@ -237,10 +242,7 @@ TEST(XvfbPresent, LoadedPngBmpAndTgaFilesAreShownAsTheBackScreenHoldsThem) {
     for (int y = 0; y < kH; y += 13) {
       for (int px = 0; px < kW; px += 11) {
         const uint32_t want = FixtureColour(px, y, i + 1);
-        const auto back = [](int bx, int by) {
-          return LoadPixelBytes(gScreen.back.pixels + static_cast<size_t>(by) * gScreen.back.store->pitch + bx * 4, 4) &
-                 0xFFFFFFu;
-        };
+        const auto back = [](int bx, int by) { return BackPixelBytes(bx, by) & 0xFFFFFFu; };
         EXPECT_EQ(back(x + px, 40 + y), want) << names[i] << " " << px << "," << y;
         EXPECT_EQ(back(x + px, 120 + y), want) << names[i] << " " << px << "," << y;
       }
@@ -255,8 +257,7 @@ TEST(XvfbPresent, LoadedPngBmpAndTgaFilesAreShownAsTheBackScreenHoldsThem) {
   int wrong = 0;
   for (int y = 0; y < 480 && wrong < 10; ++y) {
     for (int x = 0; x < 640 && wrong < 10; ++x) {
-      const uint32_t want =
-          LoadPixelBytes(gScreen.back.pixels + static_cast<size_t>(y) * gScreen.back.store->pitch + x * 4, 4) & 0xFFFFFF;
+      const uint32_t want = BackPixelBytes(x, y) & 0xFFFFFF;
       const uint32_t got = shown[static_cast<size_t>(y) * 640 + x];
       if (got != want) {
         ++wrong;
