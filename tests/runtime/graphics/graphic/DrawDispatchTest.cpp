@@ -20,6 +20,9 @@ struct Call {
 };
 std::vector<Call> gCalls;
 
+// The renderer's own families, put back after each test that records.
+const SoftDrawFamilies kRendererFamilies = gSoftDrawFamilies;
+
 int WidthOf(const MemImg* source) { return source ? source->width : -1; }
 
 void RecordScaled(MemImg* d, const MemImg* s, int x1, int y1, int x2, int y2, int, const MemImg*) {
@@ -45,7 +48,7 @@ class DrawDispatchTest : public GraphicsFixture, public ::testing::WithParamInte
     gCalls.clear();
   }
   void TearDown() override {
-    gSoftDrawFamilies = SoftDrawFamilies{};
+    gSoftDrawFamilies = kRendererFamilies;
     GraphicsFixture::TearDown();
   }
 };
@@ -125,7 +128,7 @@ TEST_F(GraphicsFixture, DrawsWithAnEmptyRegionOrABadGraphicStopBeforeTheRenderer
   EXPECT_EQ(DrawGraphicStretched(0, 0, 8, 8, g + 1, 0), 0);
   EXPECT_EQ(DrawRectangle(0, 0, 8, 8, 0, 1), 0);
   EXPECT_TRUE(gCalls.empty());
-  gSoftDrawFamilies = SoftDrawFamilies{};
+  gSoftDrawFamilies = kRendererFamilies;
 }
 
 TEST_F(GraphicsFixture, TheFirstScreensAreDrawnAndLeaveNothingBehind) {
@@ -141,7 +144,7 @@ TEST_F(GraphicsFixture, TheFirstScreensAreDrawnAndLeaveNothingBehind) {
   EXPECT_EQ(GetDrawTarget(), kFrontScreen);
   EXPECT_EQ(GetGraphicCount(), 0);
   EXPECT_EQ(gDrawState.blendMode, 0);
-  gSoftDrawFamilies = SoftDrawFamilies{};
+  gSoftDrawFamilies = kRendererFamilies;
 }
 
 }  // namespace

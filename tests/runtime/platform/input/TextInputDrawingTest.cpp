@@ -39,13 +39,15 @@ std::ostream& operator<<(std::ostream& out, const Box& b) {
 
 class TextInputDrawingTest : public GraphicsFixture {
  protected:
+  // The renderer's own families, put back for the tests that follow.
+  const SoftDrawFamilies savedFamilies_ = gSoftDrawFamilies;
   void SetUp() override {
     GraphicsFixture::SetUp();
     gBoxes.clear();
     gOutlines = 0;
   }
   void TearDown() override {
-    gSoftDrawFamilies = SoftDrawFamilies{};
+    gSoftDrawFamilies = savedFamilies_;
     GraphicsFixture::TearDown();
   }
   void StartDrawing() {
