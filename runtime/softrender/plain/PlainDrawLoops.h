@@ -389,9 +389,9 @@ static inline PixelContext PlainPixelContext(const PlainDrawSetup& p) {
 // The plain draw after its entry has clipped and prepared it.
 static void PlainDraw(const PlainDrawSetup& p) { RunPlainRoute(ChoosePlainRoute(p), p, PlainPixelContext(p)); }
 
-// Pieces under one setup: the route is chosen once for all of them.
-static void PlainDrawPieces(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
-  const PlainRoute route = ChoosePlainRoute(shared);
+// Runs draw(setup, context) for each piece under the shared setup.
+template <typename Draw>
+static inline void EachPiece(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count, Draw draw) {
   const PixelContext c = PlainPixelContext(shared);
   PlainDrawSetup p = shared;
   for (int i = 0; i < count; ++i) {
@@ -400,22 +400,21 @@ static void PlainDrawPieces(const PlainDrawSetup& shared, const PlainDrawPiece* 
     p.width = pieces[i].width;
     p.height = pieces[i].height;
     p.overlap = pieces[i].overlap;
-    RunPlainRoute(route, p, c);
+    draw(p, c);
   }
+}
+
+// Pieces under one setup: the route is chosen once for all of them.
+static void PlainDrawPieces(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
+  const PlainRoute route = ChoosePlainRoute(shared);
+  EachPiece(shared, pieces, count,
+            [&route](const PlainDrawSetup& p, const PixelContext& c) { RunPlainRoute(route, p, c); });
 }
 
 // Masks that copy by alpha (see CopiesMaskByAlpha), none overlapping its
 // source: nothing to choose per draw.
 static void MaskPieces(const PlainDrawSetup& shared, const PlainDrawPiece* pieces, int count) {
-  const PixelContext c = PlainPixelContext(shared);
-  PlainDrawSetup p = shared;
-  for (int i = 0; i < count; ++i) {
-    p.destination = pieces[i].destination;
-    p.source = pieces[i].source;
-    p.width = pieces[i].width;
-    p.height = pieces[i].height;
-    MaskByAlphaRows32(p, c);
-  }
+  EachPiece(shared, pieces, count, &MaskByAlphaRows32);
 }
 
 }  // namespace SOFTRENDER_ISA
