@@ -66,3 +66,17 @@ int CreateScreenMemImg(MemImg* image, int width, int height, int pixelType);
 int CreateDepthMemImg(MemImg* image, int width, int height);
 
 inline int MemImgBytesPerPixel(const MemImgStore* store) { return store->colorFormat->bytesPerPixel; }
+
+// The view MakeMemImgView makes, but borrowed: it takes no share of the
+// store, so it is only for use while the source lives, and is never
+// released. False (the view untouched) for a rectangle outside the source.
+inline bool BorrowMemImgView(MemImg* view, const MemImg& source, int x, int y, int width, int height) {
+  if (x < 0 || y < 0 || width < 0 || height < 0) return false;
+  if (static_cast<int64_t>(x) + width > source.width || static_cast<int64_t>(y) + height > source.height) return false;
+  const MemImgStore* store = source.store;
+  *view = MemImg{kMemImgValid, width, height,
+                 source.pixels + static_cast<intptr_t>(y) * store->pitch +
+                     static_cast<intptr_t>(x) * MemImgBytesPerPixel(store),
+                 source.store};
+  return true;
+}

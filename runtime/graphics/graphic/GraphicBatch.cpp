@@ -35,13 +35,12 @@ class PieceQueue {
 
   // The part's pixels as a view of its record, queued at (x, y). False when
   // the part has no memory image to show (the single draw reports -1).
+  // The view is borrowed: nothing is deleted while the queue lives.
   bool Add(const Surface2D& part, const ImageRecord& record, int x, int y) {
     const MemImg& image = record.image;
     if (!IsMemImgValid(&image)) return false;
     MemImg& view = views_[count_];
-    view = MemImg{};
-    MakeMemImgView(&view, &image, part.sourceX, part.sourceY, part.width, part.height);
-    if (!IsMemImgValid(&view)) return false;
+    if (!BorrowMemImgView(&view, image, part.sourceX, part.sourceY, part.width, part.height)) return false;
     pieces_[count_] = SoftDrawPiece{&view, x, y};
     if (++count_ == kCapacity) Flush();
     return true;
@@ -50,7 +49,6 @@ class PieceQueue {
   void Flush() {
     if (count_ == 0) return;
     SoftDrawImages(target_, pieces_, count_, transparent_);
-    for (int i = 0; i < count_; ++i) ReleaseMemImg(&views_[i]);
     count_ = 0;
   }
 
