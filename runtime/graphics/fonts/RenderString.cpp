@@ -222,8 +222,8 @@ int RenderString(int mode, int x, int y, int scaled, double scaleX, double scale
   length = std::min<size_t>(length, 0x7FFFFFFF);
   if (length == 0) return 0;
   int width = 0;
-
-  if (!draw && length <= 2 && MeasureOneCachedGlyph(*e, text, length, f, outSize, outInk, outInked, outLastInked, &width)) {
+  if (!draw && length <= 2 &&
+      MeasureOneCachedGlyph(*e, text, length, f, outSize, outInk, outInked, outLastInked, &width)) {
     return width;
   }
 

@@ -117,7 +117,7 @@ bool DrawOneGlyphDirect(int x, int y, const FontEntry* e, int font, uint32_t col
                         const InkedGlyph& glyph, const IntRect& ink, const IntRect& used, const IntRect& shown) {
   MemImg* screen = SettledDrawImage();
   if (e->cacheDepth != 8 || !glyph.cell || gDrawState.blendGraphic != -1 || !screen ||
-      !IsMemImgValid(screen) || screen->store->pixelType != MemImgXrgb8888 || screen->store->paletteFlag ||
+      screen->store->pixelType != MemImgXrgb8888 || screen->store->paletteFlag ||
       screen->store->alphaFlag || PrepareFontCacheTarget(font) != 0 || !AlphaTextImage(*e)) {
     return false;
   }
