@@ -18,8 +18,21 @@
 // ---- System, log and time ----
 
 // Runs the start-up sequence under the layer's API lock: 0, or -1 when the
-// layer cannot start; a second call does nothing.
+// layer cannot start (LayerStartRefusal says which step refused); a second
+// call does nothing.
 int LayerInit();
+// The step that made the last LayerInit fail; kStartRefusedNone after a
+// start that succeeded.
+enum StartRefusal {
+  kStartRefusedNone = 0,
+  kStartRefusedColourDepth,    // the screen is in 24-bit colour
+  kStartRefusedAnotherCopy,    // another copy of this game is running
+  kStartRefusedWindow,         // no window could be made
+  kStartRefusedInput,          // the input devices could not be set up
+  kStartRefusedScreen,         // the screen could not be set up
+  kStartRefusedSystem,         // the component system could not start
+};
+StartRefusal LayerStartRefusal();
 // Runs the end sequence under the API lock, then ends the lock's life. 0;
 // nothing before LayerInit.
 int LayerEnd();
@@ -510,9 +523,9 @@ constexpr int kMessageBoxOkCancel = 1;
 void ShowMessageBox(const char* text, const char* title, int buttons = kMessageBoxOk);
 // Ends the program at once with the exit code, without the end sequence.
 [[noreturn]] void ExitProgram(int code);
-// Writes the first line of a Shift-JIS text on stderr in UTF-8, after the
-// program's name: what a player who started the game from a terminal sees
-// when it ends on an error.
+// Writes a Shift-JIS text on stderr in UTF-8 as one line, after the
+// program's name, its line breaks each becoming one space: what a player
+// who started the game from a terminal sees when it ends on an error.
 void PrintErrorLine(const char* text);
 // Test seams: a hook sees every message box instead of the player, or every
 // exit (a hook that returns is followed by the real exit). Null puts the

@@ -7,11 +7,9 @@ namespace {
 std::string gLastError;
 bool gEnded = false;
 
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
-
 }  // namespace
 
-void NoteErrorShown(const std::string& text) { gLastError = FirstLine(text); }
+void NoteErrorShown(const std::string& text) { gLastError = text; }
 
 void EndOnError() { gEnded = true; }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/shell/Player.h"
+#include "engine/shell/StartRefusalText.h"
 #include "runtime/Movan.h"
 
 namespace {
@@ -31,9 +32,21 @@ void PrintUsage(std::FILE* to) {
                "  --help         show this help and exit\n"
                "  --version      show the version and exit\n"
                "\n"
-               "Keys: arrows move, Enter/Space/Z decide, Esc/X cancel, F4 window size,\n"
-               "F5 frame skip, F12 back to the title.\n"
-               "Game.ini in the game folder keeps the player's settings.\n");
+               "Keys:\n"
+               "  arrows         walk, move the cursor\n"
+               "  Enter, Space, Z\n"
+               "                 decide: talk, read on, choose\n"
+               "  Esc, X         cancel\n"
+               "  F4             window size: normal, fit to the screen, half (half only in 3D)\n"
+               "  F5             frame skip: none, x2, x3\n"
+               "  F8             frames per second in the window title, on and off; in test\n"
+               "                 play, held: the debug lines over the game\n"
+               "  F9             test play: the variable dump, page by page\n"
+               "  F12            back to the title\n"
+               "  Print Screen   save a screenshot (when ScreenShotFlag=1 in Game.ini)\n"
+               "\n"
+               "Game.ini in the game folder keeps the player's settings. One copy of a game\n"
+               "runs at a time.\n");
 }
 
 }  // namespace
@@ -88,9 +101,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (exit.code == -1) {
-    std::fprintf(stderr,
-                 "movan-player: the player could not start: another copy of the game runs, or no window, screen or "
-                 "input could be made\n");
+    std::fprintf(stderr, "movan-player: %s\n", StartRefusalText(exit.refusal));
     return 1;
   }
   if (exit.code != 0) PrintErrorLine(exit.error.c_str());

@@ -154,6 +154,7 @@ PlayerExit RunPlayer(const std::string& commandLine) {
 
   if (LayerInit() == -1) {
     exit.code = -1;
+    exit.refusal = LayerStartRefusal();
     return exit;
   }
   ChooseDrawingPath();

@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "runtime/Movan.h"
+
 class GameScene;
 
 struct PlayerExit {
@@ -12,7 +14,9 @@ struct PlayerExit {
   // runtime layer cannot start, 1 when the game ended because of an error.
   int code = 0;
   bool gameDataRead = false;
-  // The first line (Shift-JIS) of the error the game ended on.
+  // With code -1: the start-up step that refused.
+  StartRefusal refusal = kStartRefusedNone;
+  // The error (Shift-JIS, whole) the game ended on.
   std::string error;
 };
 

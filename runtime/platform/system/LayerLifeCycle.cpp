@@ -75,8 +75,10 @@ void MakeFirstScreens() {
   SetDrawTarget(kFrontScreen);
 }
 
-int StartUpFailed() {
+int StartUpFailed(StartRefusal why) {
   gPlatform.initialising = 0;
+  // The window's own step knows better when it refused for another copy.
+  if (gPlatform.startRefusal == kStartRefusedNone) gPlatform.startRefusal = why;
   return -1;
 }
 
@@ -85,6 +87,7 @@ int StartUpFailed() {
 int InitLayerSystems() {
   if (gPlatform.initialised) return 0;
   gPlatform.initialising = 1;
+  gPlatform.startRefusal = kStartRefusedNone;
 
   // Drawing goes to memory images when it was asked for or the display has
   // no hardware for it (no GL context can be had).
@@ -101,7 +104,9 @@ int InitLayerSystems() {
   const HostDesktop desktop = HostDesktopMetrics();
   if ((desktop.depth == 24 && gPlatform.windowMode) || GetScreenDepth() == 24) {
     HostVideoStop();
-    return LogWrite("Ｍｏｖａｎライブラリは２４ビットカラーモードに対応していません\n");
+    LogWrite("Ｍｏｖａｎライブラリは２４ビットカラーモードに対応していません\n");
+    gPlatform.startRefusal = kStartRefusedColourDepth;
+    return -1;
   }
 
   ReadPerformanceFrequency();
@@ -109,11 +114,11 @@ int InitLayerSystems() {
   if (gPlatform.osVersionCode == 0x108) UseWorkSurfaceForFrontScreen(1);
   SetGraphicsRestoreHandler(nullptr);
 
-  if (StartComponentModel() != 0) return StartUpFailed();
-  if (CreateMainWindow() != 0) return StartUpFailed();
-  if (InputInit() == -1) return StartUpFailed();
+  if (StartComponentModel() != 0) return StartUpFailed(kStartRefusedSystem);
+  if (CreateMainWindow() != 0) return StartUpFailed(kStartRefusedWindow);
+  if (InputInit() == -1) return StartUpFailed(kStartRefusedInput);
   InitSoundSystem();  // the game runs on without sound
-  if (InitScreenDevice(gPlatform.window.mainWindow) < 0) return StartUpFailed();
+  if (InitScreenDevice(gPlatform.window.mainWindow) < 0) return StartUpFailed(kStartRefusedScreen);
   TextInputInit();
   gPlatform.initialised = 1;
   SetWaitVsync(1);
@@ -142,6 +147,8 @@ int EndLayerSystems() {
   DumpAllocations();
   return 0;
 }
+
+StartRefusal LayerStartRefusal() { return static_cast<StartRefusal>(gPlatform.startRefusal); }
 
 int LayerInit() {
   if (gPlatform.initialised) return 0;

@@ -17,7 +17,18 @@ void ShowMessageBox(const char* text, const char* title, int buttons) {
 void ExitProgram(int code) { HostExitProcess(code); }
 
 void PrintErrorLine(const char* text) {
-  const std::string line(text, std::strcspn(text, "\r\n"));
+  // CR and LF are never the second byte of a two-byte character, so the
+  // lines split safely byte by byte.
+  std::string line;
+  for (const char* p = text; *p != '\0';) {
+    const size_t length = std::strcspn(p, "\r\n");
+    if (length > 0) {
+      if (!line.empty()) line += ' ';
+      line.append(p, length);
+    }
+    p += length;
+    p += std::strspn(p, "\r\n");
+  }
   std::fprintf(stderr, "movan-player: %s\n", Cp932ToUtf8(line.c_str()).c_str());
 }
 

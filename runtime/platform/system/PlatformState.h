@@ -142,6 +142,7 @@ struct PlatformState {
   // Life cycle.
   int initialised = 0;
   int initialising = 0;
+  int startRefusal = 0;  // a StartRefusal: why the last start failed
   char startDirectory[260] = {};
   int comInitialised = 0;
 

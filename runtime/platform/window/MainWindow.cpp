@@ -144,6 +144,7 @@ int CreateMainWindow() {
   LogWrite("ソフトの二重起動検査... ");
   if (!HostAcquireInstanceLock(w.className)) {
     LogWrite("二重起動されています、ソフトを終了します\n");
+    gPlatform.startRefusal = kStartRefusedAnotherCopy;
     w.endRequested = 1;
     return -1;
   }

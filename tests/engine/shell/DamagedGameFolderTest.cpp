@@ -64,7 +64,7 @@ TEST_F(DamagedGameFolder, AMissingFileThatARoomNamesIsReportedAndTheGamePlaysOn)
     const char* title;
     std::string message;
     // A room that cannot be entered ends the game with exit code 1 and the
-    // error's first line.
+    // error, whole.
     std::string endingError;
     size_t cutTo = 0;  // the file is cut to this many bytes; 0 removes it
   } cases[] = {
@@ -75,7 +75,7 @@ TEST_F(DamagedGameFolder, AMissingFileThatARoomNamesIsReportedAndTheGamePlaysOn)
       {"Data/Map001.mps", "読み込みエラー", "マップファイル Data\\Map001.mps がありません",
        "マップファイル Data\\Map001.mps がありません"},
       {"Data/Map001.mps", "マップ移動エラー", "マップデータ Map001.mps が破損しているか、\r\nマップファイル形式ではありません。",
-       "エラー：マップデータ Map001.mps が破損しているか、", 2000},
+       "エラー：マップデータ Map001.mps が破損しているか、\r\nマップファイル形式ではありません。", 2000},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);

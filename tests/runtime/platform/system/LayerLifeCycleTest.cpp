@@ -300,6 +300,7 @@ TEST(LayerSecondInstance, DISABLED_ChildStartsTheLayer) {
   gPlatform.windowMode = 1;
   SetWindowTitle(title);
   EXPECT_EQ(LayerInit(), -1);
+  EXPECT_EQ(LayerStartRefusal(), kStartRefusedAnotherCopy);
   EXPECT_EQ(IsEndRequested(), 1);
   EXPECT_EQ(GetMainWindow(), 0u);
 }
@@ -309,6 +310,7 @@ TEST_F(LayerLifeCycleTest, ASecondProcessWithTheSameClassIsRefused) {
   const std::string title = "MovanInstanceTest-" + std::to_string(getpid());
   SetWindowTitle(title.c_str());
   ASSERT_EQ(LayerInit(), 0);
+  EXPECT_EQ(LayerStartRefusal(), kStartRefusedNone);
 
   TestDirectory childDir;
   setenv("MOVAN_TEST_CHILD_DIR", childDir.Path().c_str(), 1);

@@ -1,0 +1,21 @@
+#include "engine/shell/StartRefusalText.h"
+
+const char* StartRefusalText(StartRefusal refusal) {
+  switch (refusal) {
+    case kStartRefusedAnotherCopy:
+      return "another copy of this game is already running (one copy of a game runs at a time)";
+    case kStartRefusedWindow:
+      return "the player could not start: no window could be made (is a display available?)";
+    case kStartRefusedInput:
+      return "the player could not start: the keyboard, mouse and joypads could not be set up";
+    case kStartRefusedScreen:
+      return "the player could not start: the screen could not be set up";
+    case kStartRefusedColourDepth:
+      return "the player could not start: the screen is in 24-bit colour, which the player cannot draw in";
+    case kStartRefusedSystem:
+      return "the player could not start: the system's components could not be started";
+    case kStartRefusedNone:
+      break;
+  }
+  return "the player could not start";
+}
