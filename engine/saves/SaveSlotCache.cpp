@@ -228,11 +228,18 @@ SaveSlotRecord& SaveSlotCache::RecordForWrite(int32_t slot, const std::string& p
   return record;
 }
 
+void SaveSlotCache::WriteBack(int32_t slot, const std::string& prefix) {
+  // A file that did not take the change no longer matches the record: the
+  // next read takes the file again, so that events reading the value back
+  // see what was kept.
+  if (!SaveGame(slot, false, prefix)) loaded[SaveFilePath(slot, prefix)] = false;
+}
+
 void SaveSlotCache::WriteSlotIntVariable(int32_t slot, int64_t id, int32_t value, const std::string& prefix) {
   if (slot < 0 || IsRefusedIntegerId(id) || !UsablePath(SaveFilePath(slot, prefix))) return;
   SaveSlotRecord& record = RecordForWrite(slot, prefix);
   record.variables.SetVariable(id, value, &record.variableDatabase);
-  SaveGame(slot, false, prefix);
+  WriteBack(slot, prefix);
 }
 
 void SaveSlotCache::WriteSlotStringVariable(int32_t slot, int64_t id, const std::string& text,
@@ -240,7 +247,7 @@ void SaveSlotCache::WriteSlotStringVariable(int32_t slot, int64_t id, const std:
   if (slot < 0 || IsRefusedStringId(id) || !UsablePath(SaveFilePath(slot, prefix))) return;
   SaveSlotRecord& record = RecordForWrite(slot, prefix);
   record.variables.SetStringVariable(id, text, &record.variableDatabase);
-  SaveGame(slot, false, prefix);
+  WriteBack(slot, prefix);
 }
 
 void DropPendingLoad() { g_pendingLoad.reset(); }

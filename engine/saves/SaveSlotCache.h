@@ -55,6 +55,8 @@ class SaveSlotCache {
   void ReportDamaged(int32_t slot, const std::string& path);
   // Before a write: a record that holds no file becomes a fresh game state.
   SaveSlotRecord& RecordForWrite(int32_t slot, const std::string& prefix);
+  // After a write: the record saved to its file.
+  void WriteBack(int32_t slot, const std::string& prefix);
 };
 
 // The one cache of the running game.

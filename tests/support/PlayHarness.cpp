@@ -106,6 +106,13 @@ PlayHarness::~PlayHarness() = default;
 
 void PlayHarness::Hold(int64_t frame, std::vector<int> keys) { script_.emplace_back(frame, std::move(keys)); }
 
+void PlayHarness::Type(int64_t frame, std::string text) { typed_.emplace_back(frame, std::move(text)); }
+
+void PlayHarness::TypeNow(const std::string& text) {
+  if (!parts_) return;
+  for (const char c : text) parts_->events.Push(HostMessageId::Char, static_cast<uint8_t>(c));
+}
+
 void PlayHarness::HoldNow(std::vector<int> keys) {
   if (!parts_ || keys == parts_->held) return;
   for (const int key : parts_->held) parts_->input.ReleaseKey(key);
@@ -191,6 +198,9 @@ void PlayHarness::Play(int64_t frames, const std::string& commandLine) {
           for (const int key : p.held) p.input.ReleaseKey(key);
           for (const int key : keys) p.input.PressKey(key);
           p.held = keys;
+        }
+        for (const auto& [at, text] : h.typed_) {
+          if (at == p.frame) h.TypeNow(text);
         }
         h.framesRun = p.frame + 1;
         if (h.onFrame) h.onFrame(p.frame);

@@ -48,6 +48,12 @@ class PlayHarness {
 
   // From frame on, exactly these keys are held (until a later Hold).
   void Hold(int64_t frame, std::vector<int> keys);
+  // At the start of frame, text typed as the window system hands it on:
+  // one character message per CP932 byte (Enter is "\r"), for text-entry
+  // fields.
+  void Type(int64_t frame, std::string text);
+  // The same from inside onFrame, at once.
+  void TypeNow(const std::string& text);
   // From inside onFrame: exactly these keys are held from this frame on
   // (until another call or a later Hold), for scripts that watch the game.
   void HoldNow(std::vector<int> keys);
@@ -103,5 +109,6 @@ class PlayHarness {
  private:
   std::string folder_;
   std::vector<std::pair<int64_t, std::vector<int>>> script_;
+  std::vector<std::pair<int64_t, std::string>> typed_;
   std::unique_ptr<Parts> parts_;
 };

@@ -149,6 +149,7 @@ void DrawTile(Canvas& c, int tile, int ox, int oy) {
       for (int y = 0; y < kTile; y += 8) c.FillRect(ox, oy + y, kTile, 1, 0x906838);
       break;
     case kFenceTile:  // posts and rails over the grass
+    case kPenFrontTile:
       c.FillRect(ox + 2, oy + 8, 5, 22, 0x8A5A2A);
       c.FillRect(ox + 25, oy + 8, 5, 22, 0x8A5A2A);
       c.FillRect(ox, oy + 12, kTile, 4, 0xA87440);
@@ -190,7 +191,7 @@ void Eyes(Canvas& c, int x, int y, int row, int apart) {
 }  // namespace
 
 std::string DemoTileSheet() {
-  Canvas c(8 * kTile, 2 * kTile);
+  Canvas c(8 * kTile, 3 * kTile);
   const auto draw = [&c](int tile) {
     // Each on a canvas of its own, so that no shape spills into the next.
     Canvas one(kTile, kTile);
@@ -200,7 +201,7 @@ std::string DemoTileSheet() {
     }
   };
   for (int tile = 0; tile < kDemoTileCount; ++tile) draw(tile);
-  for (int tile = kTreeTopTile; tile <= kStepStoneTile; ++tile) draw(tile);
+  for (int tile = kTreeTopTile; tile <= kPenFrontTile; ++tile) draw(tile);
   return c.Bmp();
 }
 

@@ -49,6 +49,9 @@ enum DemoTile : int32_t {
   kFloorTile = 13,
   kFenceTile = 14,
   kStepStoneTile = 15,  // shown by the jump stone
+  // On the third row: the front of a pen, a fence the decide key talks
+  // across (drawn as the fence).
+  kPenFrontTile = 16,
 };
 std::string DemoTileSheet();
 

@@ -31,6 +31,13 @@ constexpr int32_t kShowChoices = 102;
 constexpr int32_t kSaveOrLoad = 220;
 constexpr int32_t kReadSlotValue = 221;
 constexpr int32_t kWriteSlotValue = 222;
+constexpr int32_t kStringOperation = 122;
+// The string operation's flag words: set the target to string argument 0;
+// write the target's text to the file string argument 0 names.
+constexpr int32_t kSetText = 0;
+constexpr int32_t kWriteFile = 6 << 8;
+// The number branch's "=".
+constexpr int32_t kEqualTo = 2;
 // Operations of the save and load command.
 constexpr int32_t kSave = 0;
 constexpr int32_t kPlayReplay = 2;
@@ -93,31 +100,60 @@ std::string CrystalMessage() { return "クリスタルが輝いた。\n冒険を
 std::string ReplayWarning() {
   return "記録された冒険を再生します。\nゲームは最初からになり、クリスタルに\n記録していない冒険は失われます。";
 }
+std::string CrystalFailedMessage() { return "クリスタルの光が揺らいだ。\n冒険は記録されませんでした。"; }
 std::string GuestBookMessage() { return "来客帳：これまでに\\v[10]人が名前を書きました。"; }
+std::string GuestBookFailedMessage() { return "来客帳に名前を書けませんでした。"; }
 
 void AddSmallRoom(GameFolderContent& game) {
   MapData map = PlainMapData(kSmallRoomWidth, kSmallRoomHeight);
   map.header.name = "小部屋";
-  const EventCommandList save =
-      CommandListBuilder().Add({kSaveOrLoad, kSave, kCrystalSlot}).Add({kShowMessage}, {CrystalMessage()}).Build();
+  // The crystal counts its saves in the saved game itself: the count from
+  // its slot plus one goes into the save, and reading it back from the slot
+  // tells whether the file took it (the save command says nothing of how it
+  // went). The value to be read back is saved too, so that the game at the
+  // crystal's words is the game saved.
+  const EventCommandList save = CommandListBuilder()
+                                    .Add({kReadSlotValue, kSaveCountVariable, kCrystalSlot, kSaveCountVariable})
+                                    .Variable(kSaveCountVariable, kSaveCountVariable, 1, kAssign, kAdd)
+                                    .Variable(kReadBackVariable, kSaveCountVariable, 0, kAssign, kAdd)
+                                    .Add({kSaveOrLoad, kSave, kCrystalSlot})
+                                    .Add({kReadSlotValue, kReadBackVariable, kCrystalSlot, kSaveCountVariable})
+                                    .Branch({{kReadBackVariable, kSaveCountVariable, kEqualTo}})
+                                    .Add({kShowMessage}, {CrystalMessage()})
+                                    .ElseCase()
+                                    .Add({kShowMessage}, {CrystalFailedMessage()})
+                                    .EndBranch()
+                                    .Build();
   // One more visitor: the book's count from its slot, plus one, written
-  // back at once.
+  // back at once and read back, so that a name the file did not take is
+  // not counted.
   const EventCommandList sign = CommandListBuilder()
-                                             .Add({kReadSlotValue, kGuestCountVariable, kGuestBookSlot, kGuestCountInSlot})
-                                             .Variable(kGuestCountVariable, kGuestCountVariable, 1, kAssign, kAdd)
-                                             .Add({kWriteSlotValue, kGuestCountVariable, kGuestBookSlot, kGuestCountInSlot})
-                                             .Add({kShowMessage}, {GuestBookMessage()})
-                                             .Build();
+                                    .Add({kReadSlotValue, kGuestCountVariable, kGuestBookSlot, kGuestCountInSlot})
+                                    .Variable(kGuestCountVariable, kGuestCountVariable, 1, kAssign, kAdd)
+                                    .Add({kWriteSlotValue, kGuestCountVariable, kGuestBookSlot, kGuestCountInSlot})
+                                    .Add({kReadSlotValue, kReadBackVariable, kGuestBookSlot, kGuestCountInSlot})
+                                    .Branch({{kReadBackVariable, kGuestCountVariable, kEqualTo}})
+                                    .Add({kShowMessage}, {GuestBookMessage()})
+                                    .ElseCase()
+                                    .Add({kShowMessage}, {GuestBookFailedMessage()})
+                                    .EndBranch()
+                                    .Build();
   // The replay starts the game again from its beginning: the screen says so
-  // and asks first.
+  // and asks first. Its word to the greeting goes into a text file, not a
+  // slot: a slot written during the playback keeps nothing, so the greeting
+  // could not take the word back and would skip its question once more
+  // after the replay. Should the replay not start, the word is taken back
+  // here.
   const EventCommandList watch = CommandListBuilder()
                                      .Add({kShowMessage}, {ReplayWarning()})
                                      .Add({kShowChoices, 2 | (1 + 2) << 4}, {"再生する", "やめておく"})
                                      .Indent()
                                      .Case(2)
-                                     .Variable(kReplayStartingVariable, 1, 0, kAssign, kAdd)
-                                     .Add({kWriteSlotValue, kReplayStartingVariable, kReplayWordSlot, kReplayWordInSlot})
+                                     .Add({kStringOperation, kReplayWordText, kSetText}, {"1"})
+                                     .Add({kStringOperation, kReplayWordText, kWriteFile}, {kReplayWordFile})
                                      .Add({kSaveOrLoad, kPlayReplay, kReplaySlot})
+                                     .Add({kStringOperation, kReplayWordText, kSetText}, {"0"})
+                                     .Add({kStringOperation, kReplayWordText, kWriteFile}, {kReplayWordFile})
                                      .EndBranch()
                                      .Build();
   map.events = {Door(1, kSmallRoomEntranceX, kSmallRoomEntranceY + 1, kTownMap, kTownFromSmallRoomX, kTownFromSmallRoomY),

@@ -24,8 +24,13 @@ inline constexpr int32_t kCrystalId = 2;
 inline constexpr int32_t kCrystalX = kSmallRoomEntranceX;
 inline constexpr int32_t kCrystalY = kSmallRoomEntranceY - 3;
 inline constexpr int32_t kCrystalSlot = 1;
+// The saves so far, carried by the saved game; the crystal reads the count
+// back from its slot (into kReadBackVariable) to tell whether the save took.
+inline constexpr int32_t kSaveCountVariable = 2000026;
+inline constexpr int32_t kReadBackVariable = 2000027;
 // The guest book counts its visitors in normal variable 0 of its own slot,
-// through normal variable kGuestCountVariable of the game.
+// through normal variable kGuestCountVariable of the game, and reads the
+// count back to tell whether the slot took it.
 inline constexpr int32_t kGuestBookId = 3;
 inline constexpr int32_t kGuestBookX = kSmallRoomEntranceX - 4;
 inline constexpr int32_t kGuestBookY = kCrystalY;
@@ -47,7 +52,9 @@ inline constexpr const char* kRoomHumFile = "BGS\\hum.wav";
 
 // What the crystal and the book say (Shift-JIS).
 std::string CrystalMessage();
+std::string CrystalFailedMessage();
 std::string GuestBookMessage();
+std::string GuestBookFailedMessage();
 std::string ReplayWarning();
 
 void AddSmallRoom(GameFolderContent& game);

@@ -1,7 +1,16 @@
 #include "tools/demo/Town.h"
 
+#include <algorithm>
+
+#include "engine/events/RootInterpreter.h"
+#include "engine/events/SystemState.h"
+#include "engine/events/variables/VariableStore.h"
+#include "engine/map/Hero.h"
 #include "engine/map/MapEventState.h"
+#include "engine/map/MapScene.h"
 #include "tests/support/CommandListBuilder.h"
+#include "tests/support/HeroWalker.h"
+#include "tests/support/PlayHarness.h"
 #include "tools/demo/ChoiceSounds.h"
 #include "tools/demo/DemoAssets.h"
 #include "tools/demo/DemoImages.h"
@@ -25,7 +34,18 @@ constexpr int32_t kWaitForRoutes = 202;
 constexpr int32_t kEffectCommand = 290;
 constexpr int32_t kSaveOrLoad = 220;
 constexpr int32_t kReadSlotValue = 221;
-constexpr int32_t kWriteSlotValue = 222;
+constexpr int32_t kStringOperation = 122;
+// The string operation's flag words: set the target to string argument 0;
+// read the file it names (an integer target takes the leading number);
+// write the target's text to the file it names.
+constexpr int32_t kSetText = 0;
+constexpr int32_t kReadFile = 5 << 8;
+constexpr int32_t kWriteFile = 6 << 8;
+// A text entry from the keyboard that the cancel key may cancel; system
+// variable 39 is 0 once it was confirmed.
+constexpr int32_t kTextEntry = 3;
+constexpr int32_t kCancelAllowed = 0x1000;
+constexpr int32_t kTextEntryResult = 9000039;
 constexpr int32_t kLoad = 1;
 // The number branch's "=".
 constexpr int32_t kEqualTo = 2;
@@ -105,11 +125,11 @@ MapEvent Intro() {
   constexpr int32_t kSavedGameValue = 9000024;
   CommandListBuilder b;
   b.Add({kReadSlotValue, kContinueVariable, kCrystalSlot, kSavedGameValue})
-      .Add({kReadSlotValue, kReplayStartingVariable, kReplayWordSlot, kReplayWordInSlot})
+      .Add({kStringOperation, kReplayStartingVariable, kReadFile}, {kReplayWordFile})
       .Branch({{kReplayStartingVariable, 1, kEqualTo, true}})
       .Variable(kContinueVariable, 0, 0, kAssign, kPlus)
-      .Variable(kReplayStartingVariable, 0, 0, kAssign, kPlus)
-      .Add({kWriteSlotValue, kReplayStartingVariable, kReplayWordSlot, kReplayWordInSlot})
+      .Add({kStringOperation, kReplayWordText, kSetText}, {"0"})
+      .Add({kStringOperation, kReplayWordText, kWriteFile}, {kReplayWordFile})
       .EndBranch()
       .Branch({{kContinueVariable, 1, kEqualTo, true}})
       .Add({kShowMessage}, {ContinueQuestion()})
@@ -175,8 +195,24 @@ MapEvent Slime() {
 }
 
 MapEvent Dog() {
-  MapEvent dog = Person(kDogId, "犬", kDogX, kDogY, "Chara\\dogTX.png", MapEventState::kDecideKey,
-                        CommandListBuilder().Add({kShowMessage}, {"ワン！\\.ワンワン！"}).Build());
+  // Unnamed, it asks for a name, typed into a text-entry field; named, it
+  // answers by its name.
+  CommandListBuilder b;
+  b.Branch({{kDogNamedVariable, 0, kEqualTo, true}})
+      .Add({kShowMessage}, {DogAskMessage()})
+      .Add({kShowChoices, 2 | (1 + 2) << 4}, {"名前をつける", "やめておく"})
+      .Indent()
+      .Case(2)
+      .Add({kStringOperation, kDogNameText, kTextEntry | kCancelAllowed, kDogNameLength})
+      .Branch({{kTextEntryResult, 0, kEqualTo, true}})
+      .Variable(kDogNamedVariable, 1, 0, kAssign, kPlus)
+      .Add({kShowMessage}, {DogNamedMessage()})
+      .EndBranch()
+      .EndBranch()
+      .ElseCase()
+      .Add({kShowMessage}, {DogMessage()})
+      .EndBranch();
+  MapEvent dog = Person(kDogId, "犬", kDogX, kDogY, "Chara\\dogTX.png", MapEventState::kDecideKey, b.Build());
   Moving(dog, kTowardHero, 4, 1);
   return dog;
 }
@@ -262,6 +298,7 @@ TileSet VillageTiles() {
   flag(8 + kTreeTopTile, kAboveCharacters);
   flag(8 + kLedgeTile, kBottomEdge);
   flag(8 + kCounterTile, kBlocked | kCounter);
+  flag(8 + kPenFrontTile, kBlocked | kCounter);
   flag(8 + kTallGrassTile, kBush);
   return tiles;
 }
@@ -315,7 +352,33 @@ std::string SignMessage() {
   return "<C>\\c[3]北\\c[0]：小部屋　\\c[3]南\\c[0]：ギャラリー\n<L>\\c[3]東\\c[0]：野原へ\\>（道なり）\\<";
 }
 
+std::string DogAskMessage() { return "ワン！\\.ワンワン！\n名前をつけてあげますか？"; }
+std::string DogNamedMessage() { return "この犬は\\s[" + std::to_string(kDogNameText - 3000000) + "]になった！"; }
+std::string DogMessage() { return "\\s[" + std::to_string(kDogNameText - 3000000) + "]：ワン！\\.ワンワン！"; }
+
 std::string HerbMessage() { return std::string("\\c[2]薬草\\c[0]を手に入れた！") + kReadingPause + "\\^"; }
+
+std::vector<int> DogNamingKeys(int64_t frame) {
+  const bool press = frame % 4 < 2;
+  const std::vector<int> decide = press ? std::vector<int>{kKeyEnter} : std::vector<int>{};
+  if (SystemStateHub.textEntryActive) return {};
+  // The dog's question and its first answer.
+  if (SystemStateHub.windowOpen) return decide;
+  if (CurrentMap.mapId != kTownMap || Variables.GetVariable(kIntroSeenVariable) != 1 || RootInterpreter.IsRunning()) {
+    return {};
+  }
+  const MapEventState* dog = CurrentMap.FindEvent(kDogId);
+  if (dog == nullptr) return {};
+  // Below the dog on the road; facing up, the hero stands half a tile
+  // into the fence's row.
+  const int32_t column = std::clamp(dog->preciseX / 2, kYardLeft, kYardRight);
+  const bool below =
+      PlayerHero.preciseX == 2 * column && (PlayerHero.preciseY == 2 * kRoadRow || PlayerHero.preciseY == 2 * kRoadRow - 1);
+  if (!below) return ArrowTowardTile(column, kRoadRow);
+  if (PlayerHero.IsMoving()) return {};
+  if (PlayerHero.direction != 8) return {kKeyUp};
+  return decide;
+}
 
 MapData TownMap() {
   MapData map = PlainMapData(kMapWidth, kMapHeight);
@@ -341,13 +404,15 @@ MapData TownMap() {
     SetTile(map, 1, x, kOrchardCrownRow + 1, kTrunkTile);
     SetTile(map, 2, x, kOrchardCrownRow, kTreeTopTile);
   }
-  // The dog's yard.
+  // The dog's yard, its front on the road.
   Frame(map, 1, kYardLeft - 1, kYardTop - 1, kYardRight + 1, kYardBottom + 1, kFenceTile);
+  FillTiles(map, 1, kYardLeft - 1, kYardBottom + 1, kYardRight - kYardLeft + 3, 1, kPenFrontTile);
   // The terrace and its ledge: no step down off it, none up onto it.
   FillTiles(map, 0, kLedgeLeft, kLedgeRow, kLedgeRight - kLedgeLeft + 1, 1, kLedgeTile);
   // The slime's pen of tall grass, and more tall grass to walk in.
-  Frame(map, 1, 2, 19, 10, 26, kFenceTile);
-  FillTiles(map, 1, 3, 20, 7, 6, kTallGrassTile);
+  Frame(map, 1, kPenLeft - 1, kPenTop - 1, kPenRight + 1, kPenBottom + 1, kFenceTile);
+  FillTiles(map, 1, kPenLeft - 1, kPenTop - 1, kPenRight - kPenLeft + 3, 1, kPenFrontTile);
+  FillTiles(map, 1, kPenLeft, kPenTop, kPenRight - kPenLeft + 1, kPenBottom - kPenTop + 1, kTallGrassTile);
   FillTiles(map, 1, kGrassLeft, kGrassTop, 5, 4, kTallGrassTile);
   // The pond.
   FillTiles(map, 0, kPondLeft, kPondTop, kPondWidth, kPondHeight, kWater);

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/data/map/MapData.h"
 #include "tests/support/GameFolderWriter.h"
@@ -53,13 +54,16 @@ inline constexpr int32_t kIntroSeenVariable = 2000020;
 // Before that, when the crystal's slot holds a saved game (its system
 // variable 24 is 1; kContinueVariable takes it), the greeting asks whether
 // to continue it and loads it when the answer is yes. The small room's
-// screen leaves word in a slot of its own (kReplayWordSlot) before it plays
-// the shipped replay, which was recorded without that question: the
-// greeting at the replay's start takes the word back and asks nothing.
+// screen leaves word in a text file of the game folder (kReplayWordFile,
+// "1") before it plays the shipped replay, which was recorded without that
+// question: the greeting at the replay's start reads it into
+// kReplayStartingVariable, asks nothing and writes "0" back through the
+// string variable kReplayWordText. A slot would not do: saves write
+// nothing during a playback.
 inline constexpr int32_t kContinueVariable = 2000024;
 inline constexpr int32_t kReplayStartingVariable = 2000025;
-inline constexpr int32_t kReplayWordSlot = 51;
-inline constexpr int32_t kReplayWordInSlot = 2000000;
+inline constexpr int32_t kReplayWordText = 3000001;
+inline constexpr const char* kReplayWordFile = "ReplayStart.txt";
 
 // The shopkeeper stands behind the counter; the hero talks to him across
 // it from below. His words use every formatting code of messages; the
@@ -84,13 +88,26 @@ inline constexpr int32_t kSignId = 8;
 inline constexpr int32_t kSignX = 11;
 inline constexpr int32_t kSignY = 17;
 // The slime wanders at random in its pen of tall grass; the dog runs toward
-// the hero inside its yard.
+// the hero inside its yard. Each is spoken to across the front of its pen,
+// a fence the decide key talks across: the pen's top, the yard's bottom on
+// the road.
 inline constexpr int32_t kSlimeId = 9;
 inline constexpr int32_t kSlimeX = 6;
 inline constexpr int32_t kSlimeY = 22;
+inline constexpr int32_t kPenLeft = 3;
+inline constexpr int32_t kPenRight = 9;
+inline constexpr int32_t kPenTop = 20;
+inline constexpr int32_t kPenBottom = 25;
 inline constexpr int32_t kDogId = 10;
 inline constexpr int32_t kDogX = 29;
 inline constexpr int32_t kDogY = 12;
+// The dog has no name until the hero gives it one: spoken to, it asks,
+// and the first answer opens a text-entry field (at most kDogNameLength
+// bytes) whose text goes into the string variable kDogNameText; once it is
+// confirmed, kDogNamedVariable is 1 and the dog answers by that name.
+inline constexpr int32_t kDogNameText = 3000002;
+inline constexpr int32_t kDogNamedVariable = 2000028;
+inline constexpr int32_t kDogNameLength = 16;
 inline constexpr int32_t kYardLeft = 24;
 inline constexpr int32_t kYardRight = 34;
 inline constexpr int32_t kYardTop = 11;
@@ -139,6 +156,19 @@ std::string ElderMessage();
 std::string ElderLedgerMessage();
 std::string SignMessage();
 std::string HerbMessage();
+std::string DogAskMessage();
+std::string DogNamedMessage();
+std::string DogMessage();
+
+// The keys that take a new game from its start to the dog's naming field,
+// read off the game as it stands on each frame: once the greeting is over,
+// along the road to the tile below the dog's column (it runs about its
+// yard), up to face the yard's front, and the decide key, pressed and let
+// go in turn, until the dog asks and its first answer is taken. Nothing
+// once the field is open (the system state's text-entry flag): text typed
+// then, with Enter, names the dog. Used again once it has a name, they
+// speak to it.
+std::vector<int> DogNamingKeys(int64_t frame);
 
 MapData TownMap();
 

@@ -7,6 +7,7 @@
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/events/variables/VariableStore.h"
 #include "engine/saves/SavePath.h"
+#include "runtime/Movan.h"
 #include "tests/engine/saves/SaveTestFixture.h"
 
 TEST_F(SaveTest, ALoadedSlotIsReadOnceAndAMissingOneTriedOnceUntilASave) {
@@ -101,4 +102,24 @@ TEST_F(SaveTest, ACopiedRecordAnswersFromItsOwnRunnerAfterTheOriginalIsGone) {
     EXPECT_EQ(record.variables.GetVariable(9000024), 1) << name;
     EXPECT_EQ(record.variables.GetVariable(9000029), 4321) << name;
   }
+}
+
+TEST_F(SaveTest, AWriteTheFileDidNotTakeIsNotReadBack) {
+  SaveSlots.WriteSlotIntVariable(2, 2000005, 7, kSaveSlotPrefix);
+  SaveSlots.WriteSlotStringVariable(2, 3000000, "前", kSaveSlotPrefix);
+  const std::string kept = FileBytes("Save\\SaveData02.sav");
+  SetFileWriteLimit(0);
+  SaveSlots.WriteSlotIntVariable(2, 2000005, 8, kSaveSlotPrefix);
+  SaveSlots.WriteSlotStringVariable(2, 3000000, "後", kSaveSlotPrefix);
+  SetFileWriteLimit(-1);
+  EXPECT_EQ(FileBytes("Save\\SaveData02.sav"), kept);
+  EXPECT_EQ(SaveSlots.ReadSlotIntVariable(2, 2000005, kSaveSlotPrefix), 7) << "what the file holds";
+  EXPECT_EQ(SaveSlots.ReadSlotStringVariable(2, 3000000, kSaveSlotPrefix), "前");
+  EXPECT_EQ(errorScreens.size(), 2u);
+
+  // A slot without a file stays without one.
+  SetFileWriteLimit(0);
+  SaveSlots.WriteSlotIntVariable(5, 2000005, 9, kSaveSlotPrefix);
+  SetFileWriteLimit(-1);
+  EXPECT_EQ(SaveSlots.ReadSlotIntVariable(5, 2000005, kSaveSlotPrefix), 0);
 }

@@ -385,6 +385,62 @@ TEST_P(DemoTour, TheShippedReplayPlaysToItsEndWithOneEndScreen) {
   EXPECT_EQ(play.exit.code, 0);
 }
 
+// Saved at the crystal, the shipped replay played to its end: the game that
+// starts again after it offers to continue, as a new start does, and the
+// first answer puts the hero back below the crystal. The replay itself, made
+// without the question, is not asked it.
+TEST_F(DemoEndToEnd, AfterTheShippedReplayEndsTheGreetingOffersToContinueTheCrystalsGame) {
+  using namespace demo;
+  ASSERT_TRUE(MakeShippedReplay(dir.Path()));
+  PlayHarness play(dir.Path());
+  DemoJourney journey(play);
+  bool askedDuringReplay = false;
+  bool askedAfter = false;
+  journey.WaitUntil("start", 2)
+      .CloseWindows("greeted")
+      .Through("the small room", kSmallRoomDoorX, kSmallRoomDoorY, kSmallRoomMap)
+      .Talk("the crystal speaks", kCrystalX, kCrystalY + 1, kKeyUp)
+      .CloseWindows("saved")
+      .WalkTo("below the screen", kReplayScreenX, kReplayScreenY + 1)
+      .Leg(
+          "the replay plays",
+          [](int64_t frameInLeg) {
+            return frameInLeg % 4 < 2 ? std::vector<int>{kKeyUp, kKeyEnter} : std::vector<int>{kKeyUp};
+          },
+          [] { return ReplayPlaying; })
+      .Leg(
+          "the replay ends", [](int64_t) { return std::vector<int>{}; },
+          [&] { return !ReplayPlaying && play.errorScreens.size() == 1; })
+      .Leg(
+          "asked to continue", [](int64_t) { return std::vector<int>{}; },
+          [] { return SystemStateHub.windowOpen && SystemStateHub.lastMessageText == ContinueQuestion(); })
+      .Leg(
+          "continued",
+          [](int64_t frameInLeg) { return frameInLeg % 4 < 2 ? std::vector<int>{kKeyEnter} : std::vector<int>{}; },
+          [] {
+            return CurrentMap.mapId == kSmallRoomMap && !PlayerHero.IsMoving() && !RootInterpreter.IsRunning() &&
+                   !SystemStateHub.windowOpen;
+          });
+  const auto drive = play.onFrame;
+  play.onFrame = [&](int64_t frame) {
+    drive(frame);
+    const bool asking = SystemStateHub.windowOpen && SystemStateHub.lastMessageText == ContinueQuestion();
+    (ReplayPlaying ? askedDuringReplay : askedAfter) |= asking;
+  };
+  play.Play(2500);
+  ASSERT_EQ(journey.gaveUp, "");
+  EXPECT_FALSE(askedDuringReplay);
+  EXPECT_TRUE(askedAfter);
+  ASSERT_EQ(play.errorScreens.size(), 1u);
+  EXPECT_EQ(play.errorScreens[0][0], "リプレイデータが終了しました");
+  const GameView saved = journey.At("the crystal speaks").view;
+  const GameView continued = journey.At("continued").view;
+  EXPECT_EQ(continued.mapId, saved.mapId);
+  EXPECT_EQ(std::make_pair(continued.heroX, continued.heroY), std::make_pair(saved.heroX, saved.heroY))
+      << "below the crystal";
+  EXPECT_EQ(continued.heroDirection, saved.heroDirection);
+}
+
 // The tour in the archive shows, frame by frame, what it shows from the
 // folder the archive was packed from: every room's files read from it.
 TEST(DemoArchiveVariant, ShowsTheSameFramesAsTheFolderOverTheTour) {

@@ -64,12 +64,17 @@ class DemoReach : public ::testing::Test {
 
 TEST_F(DemoReach, EveryoneAnswersFromTheNextTileFacingThem) {
   // The hero walks from `from` onto `stand`, a tile beside the one talked
-  // to, and so faces it; then only the decide key.
+  // to (or beside the fence a pen's animal is spoken to across), and so
+  // faces it; then only the decide key. The slime, which wanders at random,
+  // is held still behind its pen's front below the hero; the dog runs there
+  // by itself.
   const struct {
     const char* who;
     int32_t room;
     Tile from, stand;
     int32_t facing;
+    int32_t heldStill = 0;  // an event put on tile `at` and kept there
+    Tile at{};
   } cases[] = {
       {"the villager, from below", kTownMap, {kVillagerX, kVillagerY + 2}, {kVillagerX, kVillagerY + 1}, 8},
       {"the elder, from above", kTownMap, {kElderX, kElderY - 2}, {kElderX, kElderY - 1}, 2},
@@ -80,6 +85,9 @@ TEST_F(DemoReach, EveryoneAnswersFromTheNextTileFacingThem) {
       {"the guest book, from below", kSmallRoomMap, {kGuestBookX, kGuestBookY + 2}, {kGuestBookX, kGuestBookY + 1}, 8},
       {"the curator, from his left", kGalleryMap, {kGalleryEntranceX - 2, kGalleryEntranceY - 1},
        {kGalleryEntranceX - 1, kGalleryEntranceY - 1}, 6},
+      {"the dog, across its yard's front", kTownMap, {kDogX, kRoadRow + 1}, {kDogX, kRoadRow}, 8},
+      {"the slime, across its pen's front", kTownMap, {kSlimeX, kPenTop - 3}, {kSlimeX, kPenTop - 2}, 2, kSlimeId,
+       {kSlimeX, kPenTop}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.who);
@@ -97,6 +105,16 @@ TEST_F(DemoReach, EveryoneAnswersFromTheNextTileFacingThem) {
               facing = PlayerHero.direction;
               return SystemStateHub.windowOpen || RootInterpreter.IsRunning();
             });
+    if (c.heldStill != 0) {
+      const auto drive = play.onFrame;
+      play.onFrame = [&, drive, c](int64_t frame) {
+        if (MapEventState* animal = CurrentMap.mapId == c.room ? CurrentMap.FindEvent(c.heldStill) : nullptr) {
+          animal->moveType = 0;
+          if (!animal->IsMoving()) animal->PlaceCharacter(c.at.x, c.at.y);
+        }
+        drive(frame);
+      };
+    }
     play.Play(900);
     EXPECT_EQ(journey.gaveUp, "");
     EXPECT_TRUE(stayed) << "a whole tile away";

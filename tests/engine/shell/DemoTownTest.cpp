@@ -327,6 +327,44 @@ TEST_F(DemoTownTest, TheDogRunsTowardTheHeroInsideItsYard) {
   EXPECT_TRUE(stayedIn);
 }
 
+// Spoken to across its yard's front, the dog asks for a name; its first
+// answer opens a text-entry field, the name typed there (and drawn there
+// as it is typed) is the one the dog goes by from then on.
+TEST_F(DemoTownTest, TheDogIsNamedInATextEntryFieldAndAnswersByItsName) {
+  StartDemoPlayAlike();
+  PlayHarness play(dir.Path());
+  const std::string name = "ポチ";
+  int64_t fieldOpened = -1;
+  std::string asked;
+  std::string named;
+  std::string answered;
+  play.onFrame = [&](int64_t frame) {
+    if (fieldOpened < 0 && SystemStateHub.textEntryActive) {
+      fieldOpened = frame;
+      asked = SystemStateHub.lastMessageText;
+    }
+    if (frame == fieldOpened + 10) play.TypeNow(name);
+    if (frame == fieldOpened + 20) play.TypeNow("\r");
+    const std::string& shown = SystemStateHub.lastMessageText;
+    if (named.empty() && shown.find("になった") != std::string::npos) named = shown;
+    if (!named.empty() && shown.find("：") != std::string::npos) answered = shown;
+    play.HoldNow(answered.empty() ? DogNamingKeys(frame) : std::vector<int>{});
+  };
+  play.Play(1500);
+  EXPECT_TRUE(play.errorScreens.empty());
+  ASSERT_GE(fieldOpened, 0) << "the dog asks, and the first answer opens the field";
+  EXPECT_NE(asked.find("名前をつけてあげますか"), std::string::npos);
+  EXPECT_EQ(named, "この犬は" + name + "になった！");
+  EXPECT_EQ(answered.find(name + "："), 0u) << "the dog goes by its name";
+  EXPECT_EQ(Variables.GetStringVariable(kDogNameText), name);
+  // The field draws what is typed into it.
+  const auto shownAt = [&](int64_t frame) {
+    const auto at = std::find(play.hashFrames.begin(), play.hashFrames.end(), frame);
+    return at == play.hashFrames.end() ? 0 : play.frameHashes[static_cast<size_t>(at - play.hashFrames.begin())];
+  };
+  EXPECT_NE(shownAt(fieldOpened + 5), shownAt(fieldOpened + 15));
+}
+
 TEST_F(DemoTownTest, TheSlimeWandersAboutItsPen) {
   PlayHarness play(dir.Path());
   std::vector<std::pair<int32_t, int32_t>> places;

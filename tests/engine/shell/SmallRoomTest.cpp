@@ -16,6 +16,7 @@
 #include "engine/presentation/pictures/PictureList.h"
 #include "engine/saves/SavePath.h"
 #include "engine/saves/SaveSlotCache.h"
+#include "runtime/Movan.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
@@ -135,6 +136,66 @@ TEST_F(SmallRoomTest, TheGuestBookCountsItsVisitorsInItsOwnSlot) {
   EXPECT_NE(shown.find("これまでに2人が"), std::string::npos) << "the second visitor";
   EXPECT_FALSE(ReadWholeFile(dir.File("Save/SaveData50.sav")).empty());
   EXPECT_TRUE(ReadWholeFile(dir.File("Save/SaveData01.sav")).empty()) << "the book writes its slot only";
+}
+
+// Where the save folder cannot be written the crystal and the book say
+// so instead of their usual words. The tests may run as root, whom file
+// modes do not stop: the folder's place is taken by a file, or the layer's
+// writes fail from a given frame as on a full disk.
+TEST_F(SmallRoomTest, ACrystalOrBookThatCouldNotWriteSaysSo) {
+  const struct {
+    const char* what;
+    bool crystal;
+    bool saveIsAFile;  // else the writes fail after the first talk
+  } cases[] = {
+      {"the crystal, Save a file", true, true},
+      {"the crystal, writes failing", true, false},
+      {"the book, Save a file", false, true},
+      {"the book, writes failing", false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestDirectory folder;
+    demo::WriteDemoGame(folder.Path());
+    if (c.saveIsAFile) WriteWholeFile(folder.File("Save"), "not a folder");
+    const int32_t x = c.crystal ? demo::kCrystalX : demo::kGuestBookX;
+    const int32_t y = c.crystal ? demo::kCrystalY : demo::kGuestBookY;
+    PlayHarness play(folder.Path());
+    WalkUp(play);
+    for (int64_t at : {kFacingIt, kFacingIt + 30}) {
+      play.Hold(at, {kKeyEnter});
+      play.Hold(at + 2, {});
+      play.Hold(at + 20, {kKeyEnter});  // its message closes
+      play.Hold(at + 22, {});
+    }
+    std::string first;
+    std::string second;
+    int32_t kept = -1;
+    play.onFrame = [&](int64_t frame) {
+      StandBelow(frame, x, y);
+      if (frame == kFacingIt + 15) first = SystemStateHub.lastMessageText;
+      if (frame == kFacingIt + 25 && !c.saveIsAFile) SetFileWriteLimit(0);
+      if (frame == kFacingIt + 45) second = SystemStateHub.lastMessageText;
+      if (frame == kFacingIt + 60) {
+        kept = c.crystal ? SaveSlots.ReadSlotIntVariable(demo::kCrystalSlot, demo::kSaveCountVariable, kSaveSlotPrefix)
+                         : SaveSlots.ReadSlotIntVariable(demo::kGuestBookSlot, demo::kGuestCountInSlot, kSaveSlotPrefix);
+      }
+    };
+    play.Play(kFacingIt + 62);
+    SetFileWriteLimit(-1);
+    const std::string failed = c.crystal ? demo::CrystalFailedMessage() : demo::GuestBookFailedMessage();
+    if (c.saveIsAFile) {
+      EXPECT_EQ(first, failed);
+      EXPECT_EQ(ReadWholeFile(folder.File("Save")), "not a folder");
+    } else if (c.crystal) {
+      EXPECT_EQ(first, demo::CrystalMessage());
+    } else {
+      EXPECT_NE(first.find("これまでに1人が"), std::string::npos) << first;
+    }
+    EXPECT_EQ(second, failed);
+    EXPECT_FALSE(play.errorScreens.empty()) << "the save's own error band";
+    EXPECT_EQ(kept, c.saveIsAFile ? 0 : 1) << "only the first talk's count in the slot";
+  }
 }
 
 TEST_F(SmallRoomTest, TheShippedReplayPlaysToItsEndWithOneEndScreen) {
