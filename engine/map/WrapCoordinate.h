@@ -10,6 +10,12 @@ inline int64_t WrapCoordinate(int64_t value, int64_t size) {
   return r < 0 ? r + size : r;
 }
 
+// (value + lengths x size) mod size, the remainder taking the sign of the
+// sum: a coordinate up to lengths sizes below 0 comes back, one further out
+// stays negative and comes closer at each wrap. size is a map length, above
+// 0 and below 2^33, so nothing here overflows.
+inline int64_t WrapByLengths(int32_t value, int64_t size, int64_t lengths) { return (value + lengths * size) % size; }
+
 // Saturates a 64-bit result into the i32 fields of the records.
 inline int32_t ClampToI32(int64_t value) {
   return value > INT32_MAX ? INT32_MAX : value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value);
