@@ -115,7 +115,7 @@ void Hero::WrapAroundLoopingMap() {
     if (side <= 0 || (precise >= 0 && precise < side) || quarter != quarterPerUnit * precise) return;
     const int64_t wrapped = RootRunner.screenLock ? WrapByLengths(precise, side, 2) : WrapCoordinate(precise, side);
     const int64_t shift = (wrapped - precise) * quarterPerUnit;  // whole lengths, in quarter pixels
-    precise = static_cast<int32_t>(wrapped);
+    precise = ClampToI32(wrapped);
     quarter = ClampToI32(quarterPerUnit * wrapped);
     if (!RootRunner.screenLock) scroll = ClampToI32(scroll + shift);
   };

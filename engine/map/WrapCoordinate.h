@@ -1,6 +1,6 @@
 #pragma once
 // Coordinates on a looping map: brought into 0 .. size - 1 however far they
-// left it.
+// left it, or moved by a few whole lengths as the characters' loop wrap does.
 
 #include <cstdint>
 
