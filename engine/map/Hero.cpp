@@ -110,12 +110,12 @@ void Hero::WrapAroundLoopingMap() {
   const int64_t quarterPerUnit = 2 * int64_t{CurrentMapSettings.tileUnit};
   // One axis: the precise and quarter coordinates and the scroll move by
   // whole map lengths together, so the view does not jump; with the view
-  // locked only the hero moves.
+  // locked only the hero moves, by up to two lengths back at a time.
   const auto wrap = [&](int32_t& precise, int32_t& quarter, int32_t& scroll, int64_t side) {
-    if ((precise >= 0 && precise < side) || quarter != quarterPerUnit * precise) return;
-    const int64_t wrapped = WrapCoordinate(precise, side);
+    if (side <= 0 || (precise >= 0 && precise < side) || quarter != quarterPerUnit * precise) return;
+    const int64_t wrapped = RootRunner.screenLock ? WrapByLengths(precise, side, 2) : WrapCoordinate(precise, side);
     const int64_t shift = (wrapped - precise) * quarterPerUnit;  // whole lengths, in quarter pixels
-    precise = static_cast<int32_t>(wrapped);
+    precise = ClampToI32(wrapped);
     quarter = ClampToI32(quarterPerUnit * wrapped);
     if (!RootRunner.screenLock) scroll = ClampToI32(scroll + shift);
   };

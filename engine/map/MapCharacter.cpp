@@ -155,12 +155,14 @@ void MapCharacter::WrapOnLoopingMap() {
   if (!map.HasMap()) return;
   const int64_t w2 = 2 * int64_t{map.Width()};
   const int64_t h2 = 2 * int64_t{map.Height()};
-  if (map.loopX && (preciseX < 0 || preciseX >= w2) && quarterX == QuarterOf(preciseX)) {
-    preciseX = static_cast<int32_t>(WrapCoordinate(preciseX, w2));
+  // One map length back at a time: a character further out (a follower
+  // trailing a faster hero) keeps its distance and comes back at a later stand.
+  if (map.loopX && w2 > 0 && (preciseX < 0 || preciseX >= w2) && quarterX == QuarterOf(preciseX)) {
+    preciseX = ClampToI32(WrapByLengths(preciseX, w2, 1));
     quarterX = StandX();
   }
-  if (map.loopY && (preciseY < 0 || preciseY >= h2) && quarterY == QuarterOf(preciseY)) {
-    preciseY = static_cast<int32_t>(WrapCoordinate(preciseY, h2));
+  if (map.loopY && h2 > 0 && (preciseY < 0 || preciseY >= h2) && quarterY == QuarterOf(preciseY)) {
+    preciseY = ClampToI32(WrapByLengths(preciseY, h2, 1));
     quarterY = StandY();
   }
 }

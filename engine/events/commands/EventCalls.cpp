@@ -50,10 +50,6 @@ void EventInterpreter::CallCommonEvent(const EventCommand& command, int32_t n) {
     TestPlayError("存在しないコモンEv%lldを呼び出そうとしました", n % kCommonEventBase, 0);
     return;
   }
-  if (callDepth >= kMaxCallDepth) {
-    StartChild(n);  // shows the error and refuses
-    return;
-  }
   const int32_t word = ArgumentOf(command, 2);
   const int32_t integers = word & 15;
   const int32_t strings = (word >> 4) & 15;
@@ -72,6 +68,8 @@ void EventInterpreter::CallCommonEvent(const EventCommand& command, int32_t n) {
   for (int32_t j = 0; j < strings; ++j) {
     Variables.SetStringVariable(kCommonSelfStringBase + base + j, texts[static_cast<size_t>(j)]);
   }
+  // Past the nesting bound the child is refused, after the arguments were
+  // read and stored like any call's.
   StartChild(n);
 }
 

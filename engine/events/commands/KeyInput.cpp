@@ -51,20 +51,22 @@ void EventInterpreter::PollKeyInput() {
     case 1: r = KeyboardKeyQuery(false, wait, keyboardLastKey, keyInputMemory); break;
     case 2: r = PadButtonQuery(false, wait, padLastKey, keyInputMemory); break;
     case 0: {
-      // Held without waiting, a new press while waiting; the mouse buttons
-      // count as decide (left) and cancel (right) when the game says so.
-      auto button = [&](int32_t b, bool mouseCounts, size_t mouse) {
-        if (!wait) return Input.buttonsHeld[static_cast<size_t>(b)] || (mouseCounts && Input.mouseHeld[mouse]);
-        return Input.buttonsPressed[static_cast<size_t>(b)] || (mouseCounts && Input.mousePressed[mouse]);
+      // Held without waiting, a new press while waiting; with its repeat
+      // switch on, decide or cancel also comes at the held button's repeats.
+      auto button = [&](int32_t b) -> int32_t {
+        return wait ? Input.buttonsPressed[static_cast<size_t>(b)] : Input.buttonsHeld[static_cast<size_t>(b)];
+      };
+      auto repeating = [&](int32_t b, int32_t repeatSwitch, int32_t repeat) {
+        return repeatSwitch == 1 ? std::max(button(b), repeat) : button(b);
       };
       auto key = [&](Direction d) -> int32_t {
         const size_t k = static_cast<size_t>(d);
         if (!wait) return Input.directionKeys[k];
         return Input.directionPressed[k] || (Input.directionKeys[k] && Input.direction4Repeat != 0);
       };
-      if (r == 0 && (flags & 0x10)) r = 10 * button(kButtonDecide, RootRunner.keyInputValues[0] == 1, 0);
-      if (r == 0 && (flags & 0x20)) r = 11 * button(kButtonCancel, RootRunner.keyInputValues[1] == 1, 1);
-      if (r == 0 && (flags & 0x40)) r = 12 * button(kButtonSub, false, 0);
+      if (r == 0 && (flags & 0x10)) r = 10 * repeating(kButtonDecide, RootRunner.keyInputValues[0], Input.decideRepeat);
+      if (r == 0 && (flags & 0x20)) r = 11 * repeating(kButtonCancel, RootRunner.keyInputValues[1], Input.cancelRepeat);
+      if (r == 0 && (flags & 0x40)) r = 12 * button(kButtonSub);
       if (r != 0) break;
       switch (flags & 15) {
         case 1: r = wait ? Input.direction4Repeat : Input.direction4; break;

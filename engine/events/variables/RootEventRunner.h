@@ -79,7 +79,7 @@ class RootEventRunner {
   int32_t choiceCursorBlend = 0;           // sv 22
   int32_t panoramaValue = 0;
   int32_t fogValue = 0;
-  int32_t keyInputValues[2] = {0, 0};      // sv 59, 60
+  int32_t keyInputValues[2] = {0, 0};      // sv 59, 60: key input repeats decide, cancel
   std::array<int32_t, 6> keyCodes = {144, 145, 146, 16, 32, 64};
   int32_t frameCounter = 0;                // sv 28
   std::string messagePrefix;               // ss 26

@@ -109,6 +109,29 @@ TEST_F(HeroTest, TheViewNeverJumpsWhileTheHeroWalksRoundALoopingMap) {
   EXPECT_LE(PlayerHero.preciseX, 50);
 }
 
+TEST_F(HeroTest, FarOutsideALoopingMapALockedViewBringsTheHeroBackTwoLengthsAtATime) {
+  // 2W = 20 half tiles. Locked: (x + 40) mod 20, the remainder keeping the
+  // sign; free: into the map, the scroll moving the same whole lengths.
+  struct Case {
+    int32_t lock;
+    int32_t preciseX, wrappedX;
+  } cases[] = {{1, -50, -10}, {1, -21, 19}, {1, 45, 5}, {0, -50, 10}, {0, 45, 5}};
+  Input = InputState();  // standing: no step before the wrap
+  for (const Case& c : cases) {
+    UseMap(10, 10);
+    CurrentMap.loopX = 1;
+    PlayerHero.WarpTo(5, 5);
+    RootRunner.screenLock = c.lock;
+    const int32_t scroll = CurrentMap.scrollX;
+    PlayerHero.preciseX = c.preciseX;
+    PlayerHero.quarterX = c.preciseX * 64;
+    Frame();
+    EXPECT_EQ(PlayerHero.preciseX, c.wrappedX) << c.lock << " " << c.preciseX;
+    EXPECT_EQ(PlayerHero.quarterX, c.wrappedX * 64) << c.lock << " " << c.preciseX;
+    EXPECT_EQ(CurrentMap.scrollX, c.lock ? scroll : scroll + (c.wrappedX - c.preciseX) * 64) << c.preciseX;
+  }
+}
+
 TEST_F(HeroTest, AMapSmallerThanTheScreenKeepsScrollZero) {
   UseMap(12, 9);
   PlayerHero.WarpTo(11, 8);

@@ -272,4 +272,36 @@ TEST_F(MapCharacterTest, WrapOnLoopingMapOnlyWhileStanding) {
   EXPECT_EQ(c.quarterX, 0);
 }
 
+TEST_F(MapCharacterTest, WrapOnLoopingMapBringsBackOneMapLengthAtATime) {
+  // 2W = 20 half tiles: a follower trailing far behind keeps the distance
+  // past one length and comes round at a later stand.
+  struct Case {
+    int32_t preciseX, wrappedX;
+  } cases[] = {{-22, -2}, {22, 2}, {-1, 19}, {-20, 0}, {-41, -1}, {42, 2}};
+  UseMap(10, 10);
+  CurrentMap.loopX = 1;
+  for (const Case& k : cases) {
+    MapCharacter c;
+    c.preciseX = k.preciseX;
+    c.quarterX = c.preciseX * 64;
+    c.WrapOnLoopingMap();
+    EXPECT_EQ(c.preciseX, k.wrappedX) << k.preciseX;
+    EXPECT_EQ(c.quarterX, k.wrappedX * 64) << k.preciseX;
+  }
+  MapCharacter follower;
+  follower.preciseX = -22;
+  follower.quarterX = -1408;
+  follower.WrapOnLoopingMap();
+  EXPECT_EQ(follower.quarterX, -128);
+
+  // A looping map without columns leaves everyone where they are.
+  UseMap(0, 10);
+  CurrentMap.loopX = 1;
+  MapCharacter c;
+  c.preciseX = -3;
+  c.quarterX = -3 * 64;
+  c.WrapOnLoopingMap();
+  EXPECT_EQ(c.preciseX, -3);
+}
+
 }  // namespace

@@ -1,10 +1,12 @@
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/data/CommonEventList.h"
 #include "engine/data/file/ByteCursor.h"
 #include "engine/events/EventInterpreter.h"
+#include "engine/events/PrepareCommonEvents.h"
 #include "engine/events/SystemState.h"
 #include "engine/events/variables/VariableStore.h"
 #include "engine/services/StartupSettings.h"
@@ -209,6 +211,34 @@ TEST_F(EventCallTest, NestingIsBoundedForCommonAndMapEventCalls) {
   EXPECT_EQ(TakeErrors().size(), 1u);
   EXPECT_EQ(V(2), EventInterpreter::kMaxCallDepth + 1);
   EXPECT_FALSE(interpreter.IsRunning());
+}
+
+TEST_F(EventCallTest, ACallRefusedAtTheNestingBoundStillStoresItsArguments) {
+  // Common event 52 counts in V(1) and calls itself with the count: the
+  // call made at depth 100 stores 101 before it is refused.
+  CommonEvents.Resize(53);
+  CommonEvents.events[52].name = "Again";
+  CommonEvents.RebuildNameMap();
+  Variables.Reset();
+  const std::vector<std::pair<std::vector<int32_t>, std::vector<std::string>>> calls = {
+      {{210, 500052, 1, 2000001}, {}},
+      {{300, 0, 1, 2000001}, {"Again"}},
+  };
+  for (const auto& [arguments, strings] : calls) {
+    CommonEvents.events[52].commands =
+        CommandListBuilder().Variable(2000001, 1, 0, 1, 0).Add(arguments, strings).Build();
+    PrepareCommonEvents();
+    V(1) = 0;
+    interpreter = EventInterpreter();
+    interpreter.StartCommonEvent(52, -1);
+    interpreter.RunFrame();
+    const std::vector<ErrorScreenLines> errors = TakeErrors();
+    ASSERT_EQ(errors.size(), 1u) << arguments[0];
+    EXPECT_EQ(errors[0].line1, "イベントの呼び出しが深すぎます（100段まで）");
+    EXPECT_EQ(V(1), 101) << arguments[0];
+    EXPECT_EQ(Variables.GetVariable(15005200), 101) << arguments[0];
+    EXPECT_FALSE(interpreter.IsRunning());
+  }
 }
 
 }  // namespace

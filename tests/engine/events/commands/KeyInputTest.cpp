@@ -121,35 +121,51 @@ TEST_F(KeyInputTest, WaitingTakesNewPressesOnly) {
   EXPECT_EQ(V(0), 4);
 }
 
-TEST_F(KeyInputTest, MouseButtonsAsDecideAndCancel) {
+TEST_F(KeyInputTest, RepeatSwitchesLetAHeldDecideOrCancelComeAtItsRepeats) {
   struct Case {
-    int32_t leftSwitch, rightSwitch;
+    int32_t decideSwitch, cancelSwitch;
     int32_t flags;
-    size_t mouse;
-    int32_t stored;
+    GameButton held;
+    int32_t decideRepeat, cancelRepeat;
+    int32_t stored;  // -7: still waiting
   } cases[] = {
-      {1, 0, 0x10, 0, 10}, {0, 0, 0x10, 0, 0}, {0, 1, 0x20, 1, 11}, {0, 0, 0x20, 1, 0},
-      {1, 1, 0x20, 0, 0},  // left is no cancel
-      {1, 1, 0x40, 0, 0},  // and no sub
+      {1, 0, 0x90, kButtonDecide, 1, 0, 10},
+      {0, 0, 0x90, kButtonDecide, 1, 0, -7},
+      {2, 0, 0x90, kButtonDecide, 1, 0, -7},  // only 1 switches it on
+      {1, 0, 0x90, kButtonDecide, 0, 0, -7},  // held between the repeats
+      {0, 1, 0xA0, kButtonCancel, 0, 1, 11},
+      {0, 0, 0xA0, kButtonCancel, 0, 1, -7},
+      {1, 0, 0xA0, kButtonCancel, 1, 1, -7},  // each button has its own switch
+      {1, 1, 0xC0, kButtonSub, 1, 1, -7},     // and sub has none
   };
   for (const Case& c : cases) {
     Input = InputState();
-    RootRunner.keyInputValues[0] = c.leftSwitch;
-    RootRunner.keyInputValues[1] = c.rightSwitch;
-    Input.mouseHeld[c.mouse] = 1;
+    RootRunner.keyInputValues[0] = c.decideSwitch;
+    RootRunner.keyInputValues[1] = c.cancelSwitch;
     Start(c.flags);
-    EXPECT_EQ(V(0), c.stored) << c.flags << " " << c.mouse;
+    Hold(c.held);
+    Input.decideRepeat = c.decideRepeat;
+    Input.cancelRepeat = c.cancelRepeat;
+    interpreter.RunFrame();
+    EXPECT_EQ(V(0), c.stored) << c.flags << " " << c.decideSwitch << c.cancelSwitch;
   }
-  // Waiting: the mouse button counts when newly pressed.
+}
+
+TEST_F(KeyInputTest, MouseButtonsAreNoDecideOrCancel) {
+  RootRunner.keyInputValues[0] = RootRunner.keyInputValues[1] = 1;
+  for (const int32_t flags : {0x10, 0x20}) {
+    Input = InputState();
+    Input.mouseHeld = {1, 1, 1};
+    Start(flags);
+    EXPECT_EQ(V(0), 0) << flags;
+  }
+  // Waiting, a click is no key: the command keeps waiting.
   Input = InputState();
-  RootRunner.keyInputValues[0] = 1;
-  Input.mouseHeld[0] = 1;
-  Start(0x80 | 0x10);
+  Start(0x80 | 0x30);
+  Input.mouseHeld = Input.mousePressed = {1, 1, 1};
   interpreter.RunFrame();
   EXPECT_EQ(V(0), -7);
-  Input.mousePressed[0] = 1;
-  interpreter.RunFrame();
-  EXPECT_EQ(V(0), 10);
+  EXPECT_TRUE(interpreter.waitingForKeyInput);
 }
 
 TEST_F(KeyInputTest, KeyboardAnyKeyAndOneKey) {
