@@ -9,6 +9,7 @@
 #include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -16,8 +17,10 @@
 #include "engine/events/SystemState.h"
 #include "engine/map/MapScene.h"
 #include "engine/shell/GameScene.h"
+#include "engine/data/GameInfo.h"
 #include "engine/shell/Player.h"
 #include "runtime/Movan.h"
+#include "runtime/graphics/screen/ScreenState.h"
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
@@ -221,6 +224,51 @@ void BM_DemoGalleryShowFrame(benchmark::State& state) {
 }
 // The show runs about 470 frames from the word.
 BENCHMARK(BM_DemoGalleryShowFrame)->UseManualTime()->Unit(benchmark::kMicrosecond)->Iterations(440);
+
+// The demo played in real time for ten seconds, the hero standing in the
+// town while its people walk, at the game frame rates of frame steps 1, 2
+// and 3 (60, 30 and 20): the frame loop's passes a second, as the game's own
+// frame counter sees them, and the frames drawn a second. The count starts a
+// second in, once the SoundFont has loaded.
+void BM_DemoFramesPerSecond(benchmark::State& state) {
+  const int32_t step = static_cast<int32_t>(state.range(0));
+  TestDirectory dir;
+  GameFolderContent game = demo::DemoGame();
+  game.gameDat.settingBytes[GameInfo::kFramesPerSecond] = static_cast<uint8_t>(60 / step);
+  WriteGameFolder(dir.Path(), game);
+  constexpr double kSeconds = 10.0;
+  double framesPerSecond = 0;
+  double drawsPerSecond = 0;
+  for (auto _ : state) {
+    PlayHarness play(dir.Path());
+    play.realClock = true;
+    play.realFonts = true;
+    play.hashing = false;
+    const int64_t firstFrame = 60 / step;
+    double start = 0;
+    int64_t startFlips = 0;
+    play.onFrame = [&](int64_t frame) {
+      if (frame == 1) MidiPlayerWaitForSoundFont();
+      if (frame < firstFrame) return;
+      const double now = Seconds();
+      if (frame == firstFrame) {
+        start = now;
+        startFlips = gScreen.flipCount;
+        return;
+      }
+      if (now - start < kSeconds) return;
+      framesPerSecond = static_cast<double>(frame - firstFrame) / (now - start);
+      drawsPerSecond = static_cast<double>(gScreen.flipCount - startFlips) / (now - start);
+      state.SetIterationTime(now - start);
+      play.EndNow();
+    };
+    play.Play(INT64_MAX);
+    if (framesPerSecond == 0) state.SkipWithError("the game ended before its ten seconds");
+  }
+  state.counters["frames_per_second"] = framesPerSecond;
+  state.counters["draws_per_second"] = drawsPerSecond;
+}
+BENCHMARK(BM_DemoFramesPerSecond)->DenseRange(1, 3)->ArgName("step")->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 
 // The peer: SDL blitting the visible map's tiles (two layers of 21 x 16),
 // two 32 x 48 characters and nothing else onto a 640 x 480 surface.

@@ -10,6 +10,7 @@ namespace {
 std::atomic<uint64_t> gNowUs{0};
 std::atomic<uint64_t> gFrequency{1000000};
 std::atomic<uint64_t> gStepPerTickReadUs{0};
+std::atomic<uint64_t> gOversleepUs{0};
 std::function<void(uint32_t)> gOnSleep;
 
 uint32_t FakeTickMs() { return static_cast<uint32_t>(gNowUs.fetch_add(gStepPerTickReadUs.load()) / 1000); }
@@ -19,11 +20,19 @@ uint64_t FakeCounter() {
 }
 uint64_t FakeFrequency() { return gFrequency.load(); }
 void FakeSleepMs(uint32_t ms) {
-  gNowUs += static_cast<uint64_t>(ms) * 1000;
+  gNowUs += static_cast<uint64_t>(ms) * 1000 + gOversleepUs.load();
   if (gOnSleep) gOnSleep(static_cast<uint32_t>(gNowUs.load() / 1000));
 }
 
-const HostClockSource kFakeClock = {FakeTickMs, FakeCounter, FakeFrequency, FakeSleepMs};
+void FakeSleepUntilTickMs(uint32_t tickMs) {
+  const uint64_t now = gNowUs.load();
+  const int32_t ahead = static_cast<int32_t>(tickMs - static_cast<uint32_t>(now / 1000));
+  if (ahead <= 0) return;
+  gNowUs = (now / 1000 + static_cast<uint64_t>(ahead)) * 1000 + gOversleepUs.load();
+  if (gOnSleep) gOnSleep(static_cast<uint32_t>(gNowUs.load() / 1000));
+}
+
+const HostClockSource kFakeClock = {FakeTickMs, FakeCounter, FakeFrequency, FakeSleepMs, FakeSleepUntilTickMs};
 
 }  // namespace
 
@@ -31,6 +40,7 @@ FakeClock::FakeClock(uint32_t startMs) {
   gNowUs = static_cast<uint64_t>(startMs) * 1000;
   gFrequency = 1000000;
   gStepPerTickReadUs = 0;
+  gOversleepUs = 0;
   gOnSleep = nullptr;
   HostSetClockSource(&kFakeClock);
 }
@@ -41,7 +51,10 @@ FakeClock::~FakeClock() {
 }
 
 void FakeClock::AdvanceMs(uint32_t ms) { gNowUs += static_cast<uint64_t>(ms) * 1000; }
+void FakeClock::AdvanceUs(uint32_t microseconds) { gNowUs += microseconds; }
 void FakeClock::SetMs(uint32_t ms) { gNowUs = static_cast<uint64_t>(ms) * 1000; }
 void FakeClock::SetCounterFrequency(uint64_t frequency) { gFrequency = frequency; }
 void FakeClock::AdvanceOnEveryTickRead(uint32_t microseconds) { gStepPerTickReadUs = microseconds; }
+void FakeClock::OversleepBy(uint32_t microseconds) { gOversleepUs = microseconds; }
+uint64_t FakeClock::NowUs() const { return gNowUs.load(); }
 void FakeClock::OnSleep(std::function<void(uint32_t nowMs)> hook) { gOnSleep = std::move(hook); }

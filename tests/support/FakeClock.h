@@ -14,6 +14,7 @@ class FakeClock {
   FakeClock& operator=(const FakeClock&) = delete;
 
   void AdvanceMs(uint32_t ms);
+  void AdvanceUs(uint32_t microseconds);
   void SetMs(uint32_t ms);
   // The high-resolution counter ticks at this frequency (0: none).
   void SetCounterFrequency(uint64_t frequency);
@@ -24,4 +25,9 @@ class FakeClock {
   // of the clock then: lets a test act on code that waits (or stop a wait
   // that would never end). An empty function removes it.
   void OnSleep(std::function<void(uint32_t nowMs)> hook);
+  // Every sleep lasts this much longer than asked, as sleeps do on a busy
+  // machine.
+  void OversleepBy(uint32_t microseconds);
+  // The clock to the microsecond.
+  uint64_t NowUs() const;
 };

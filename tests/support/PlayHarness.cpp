@@ -120,6 +120,10 @@ void PlayHarness::HoldNow(std::vector<int> keys) {
   parts_->held = std::move(keys);
 }
 
+void PlayHarness::EndNow() {
+  if (parts_) parts_->frames = parts_->frame + 1;
+}
+
 uint64_t PlayHarness::HashPixels(const uint8_t* pixels, int width, int height, int pitch, int bytesPerPixel) {
   // FNV-1a over 64-bit words of each row, the row's tail byte by byte.
   uint64_t hash = 0xcbf29ce484222325ull;
@@ -181,7 +185,10 @@ void PlayHarness::Play(int64_t frames, const std::string& commandLine) {
         PlayHarness& h = *static_cast<PlayHarness*>(context);
         Parts& p = *h.parts_;
         ++p.frame;
-        if (p.frame == 0 && p.clock) p.clock->AdvanceOnEveryTickRead(0);
+        if (p.frame == 0 && p.clock) {
+          p.clock->AdvanceOnEveryTickRead(0);
+          p.clock->OversleepBy(h.oversleepUs);
+        }
         if (p.frame == 0 && !h.showErrorScreens) {
           // Start-up installs the real error screen; the recording one
           // takes its place again.

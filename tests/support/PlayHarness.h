@@ -57,6 +57,9 @@ class PlayHarness {
   // From inside onFrame: exactly these keys are held from this frame on
   // (until another call or a later Hold), for scripts that watch the game.
   void HoldNow(std::vector<int> keys);
+  // From inside onFrame: this frame is the last one (for runs that end by
+  // the clock rather than at a frame count).
+  void EndNow();
   // Starts the player with the command line, runs frames frames, closes the
   // window and lets the player shut down. The results below are those of
   // this run.
@@ -83,6 +86,9 @@ class PlayHarness {
   // time), and frames shown without being hashed.
   bool realClock = false;
   bool hashing = true;
+  // From the first frame on, every sleep of the player wakes this much late,
+  // as on a busy machine (the harness's own clock only).
+  uint32_t oversleepUs = 0;
   // The corner where playback draws the replay clock (x >= 530, y >= 460)
   // is left out of the hashes, so that a game and its playback hash alike.
   bool hashWithoutReplayClock = false;

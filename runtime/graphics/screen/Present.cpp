@@ -115,17 +115,12 @@ int PresentScreen() {
   return 0;
 }
 
-void WaitVerticalBlankPaced() {
-  if (gScreen.minVsyncInterval >= 0 &&
-      static_cast<int64_t>(HostTickMs() - gScreen.lastVsyncWaitMs) < gScreen.minVsyncInterval) {
-    while (static_cast<int64_t>(HostTickMs() - gScreen.lastVsyncWaitMs) < gScreen.minVsyncInterval) HostSleepMs(1);
-    HostWaitForVerticalBlankBegin();
-  } else {
-    HostSleepMs(0);
-    if (!HostVerticalBlankInProgress()) HostWaitForVerticalBlankBegin();
-  }
-  gScreen.lastVsyncWaitMs = HostTickMs();
-}
+// The picture goes to the window system, which shows it as it is handed
+// over: nothing here waits for the display. A wait for the clock's own
+// vertical blank would only hold each drawn frame back to the next beat of
+// a clock the frame loop does not follow, and the frame loop, which paces
+// the game by its budgets, would lose that time.
+void WaitVerticalBlankPaced() { gScreen.lastVsyncWaitMs = HostTickMs(); }
 
 int WaitVerticalBlank(int count) {
   if (!gScreen.displayObject) return -1;

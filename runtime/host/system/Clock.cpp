@@ -1,6 +1,7 @@
 #include "runtime/host/system/Clock.h"
 
 #include <atomic>
+#include <cerrno>
 #include <ctime>
 #include <thread>
 
@@ -17,7 +18,17 @@ uint64_t RealCounter() { return MonotonicNanoseconds(); }
 uint64_t RealCounterFrequency() { return 1000000000ull; }
 void RealSleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-const HostClockSource kRealClock = {RealTickMs, RealCounter, RealCounterFrequency, RealSleepMs};
+void RealSleepUntilTickMs(uint32_t tickMs) {
+  const uint64_t now = MonotonicNanoseconds();
+  const int32_t ahead = static_cast<int32_t>(tickMs - static_cast<uint32_t>(now / 1000000ull));
+  if (ahead <= 0) return;
+  const uint64_t until = (now / 1000000ull + static_cast<uint64_t>(ahead)) * 1000000ull;
+  const timespec at = {static_cast<time_t>(until / 1000000000ull), static_cast<long>(until % 1000000000ull)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
+
+const HostClockSource kRealClock = {RealTickMs, RealCounter, RealCounterFrequency, RealSleepMs, RealSleepUntilTickMs};
 std::atomic<const HostClockSource*> gClock{&kRealClock};
 
 }  // namespace
@@ -26,6 +37,7 @@ uint32_t HostTickMs() { return gClock.load(std::memory_order_relaxed)->tickMs();
 uint64_t HostCounter() { return gClock.load(std::memory_order_relaxed)->counter(); }
 uint64_t HostCounterFrequency() { return gClock.load(std::memory_order_relaxed)->counterFrequency(); }
 void HostSleepMs(uint32_t ms) { gClock.load(std::memory_order_relaxed)->sleepMs(ms); }
+void HostSleepUntilTickMs(uint32_t tickMs) { gClock.load(std::memory_order_relaxed)->sleepUntilTickMs(tickMs); }
 
 uint32_t HostTickPeriodMs() { return 1; }
 

@@ -10,12 +10,18 @@ struct HostClockSource {
   uint64_t (*counter)();          // high-resolution counter
   uint64_t (*counterFrequency)(); // counts per second; 0 = no counter
   void (*sleepMs)(uint32_t ms);
+  // Sleeps until the millisecond tick reads tickMs (a tick already reached
+  // returns at once).
+  void (*sleepUntilTickMs)(uint32_t tickMs);
 };
 
 uint32_t HostTickMs();
 uint64_t HostCounter();
 uint64_t HostCounterFrequency();
 void HostSleepMs(uint32_t ms);
+// Wakes at the very millisecond asked for: unlike a sleep of the time left,
+// no sleep's lateness carries over into the next.
+void HostSleepUntilTickMs(uint32_t tickMs);
 // The finest step of the millisecond tick (what the layer asks the
 // multimedia timer for as its minimum period).
 uint32_t HostTickPeriodMs();

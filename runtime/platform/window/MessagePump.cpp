@@ -112,8 +112,12 @@ int WaitMilliseconds(int ms) {
   const uint32_t start = HostTickMs();
   for (;;) {
     if (PumpMessages() == -1) break;
-    if (static_cast<int64_t>(HostTickMs() - start) >= ms) break;
-    HostSleepMs(1);
+    const uint32_t now = HostTickMs();
+    if (static_cast<int64_t>(now - start) >= ms) break;
+    // A pump at every millisecond, waking when the tick turns: a sleep of
+    // 1 ms each time would end up to a sleep's lateness after the last
+    // millisecond, and the frame loop would lose that time on every wait.
+    HostSleepUntilTickMs(now + 1);
   }
   return 0;
 }

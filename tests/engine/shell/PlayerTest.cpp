@@ -15,6 +15,7 @@
 #include "engine/shell/Player.h"
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/events/variables/VariableStore.h"
+#include "runtime/Movan.h"
 #include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/softrender/MemImg.h"
@@ -159,6 +160,31 @@ TEST_F(PlayerTest, AFrameRateOutsideOneToSixtyRunsAtStepOne) {
     EXPECT_EQ(GameFrameStep, c.step) << int{c.rate};
     EXPECT_EQ(budget, c.budget) << int{c.rate};
     EXPECT_EQ(play.frameHashes.size(), 3u) << int{c.rate};
+  }
+}
+
+TEST_F(PlayerTest, FramesKeepTheGameRateWhenEverySleepWakesLate) {
+  struct Case {
+    uint8_t rate;
+    uint32_t msForSixtyFrames;  // twenty three-frame budgets
+  };
+  for (const Case c : {Case{60, 1000}, Case{30, 2000}, Case{20, 2980}}) {
+    GameFolderContent game = SmallGame();
+    game.gameDat.settingBytes[GameInfo::kFramesPerSecond] = c.rate;
+    WriteGame(game);
+    PlayHarness play(dir.Path());
+    // Each frame's work takes no time on the harness's clock; a sleep that
+    // wakes late costs the frame loop nothing as long as it wakes within
+    // the millisecond it waited for.
+    play.oversleepUs = 900;
+    uint32_t tickAtFrame3 = 0;
+    uint32_t tickAtFrame63 = 0;
+    play.onFrame = [&](int64_t frame) {
+      if (frame == 3) tickAtFrame3 = GetTickMs();
+      if (frame == 63) tickAtFrame63 = GetTickMs();
+    };
+    play.Play(64);
+    EXPECT_EQ(tickAtFrame63 - tickAtFrame3, c.msForSixtyFrames) << int{c.rate};
   }
 }
 

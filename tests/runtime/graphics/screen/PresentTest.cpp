@@ -65,26 +65,21 @@ TEST_F(PresentTest, PresentingTheFrontScreenOnlyWaitsForTheBlank) {
   EXPECT_LE(HostTickMs() - before, 40u);
 }
 
-TEST_F(PresentTest, PresentsArePacedByTheBlankUnlessVsyncIsOff) {
+TEST_F(PresentTest, PresentsWaitForNoBlankWithVsyncOnOrOff) {
   Start(32);
   SetDrawTarget(kBackScreen);
-  // Each frame's work takes 2 ms; ten paced presents then take ten frames
-  // of 60 Hz.
+  // Each frame's work takes 2 ms; the frame loop's budgets pace the frames,
+  // so ten presents take those 20 ms and no more.
   clock.AdvanceOnEveryTickRead(0);
-  uint32_t before = HostTickMs();
-  for (int i = 0; i < 10; ++i) {
-    clock.AdvanceMs(2);
-    PresentScreen();
+  for (const int vsync : {1, 0}) {
+    SetWaitVsync(vsync);
+    const uint32_t before = HostTickMs();
+    for (int i = 0; i < 10; ++i) {
+      clock.AdvanceMs(2);
+      PresentScreen();
+    }
+    EXPECT_EQ(HostTickMs() - before, 20u) << vsync;
   }
-  EXPECT_GE(HostTickMs() - before, 150u);
-  EXPECT_LE(HostTickMs() - before, 180u);
-  SetWaitVsync(0);
-  before = HostTickMs();
-  for (int i = 0; i < 10; ++i) {
-    clock.AdvanceMs(2);
-    PresentScreen();
-  }
-  EXPECT_EQ(HostTickMs() - before, 20u);
 }
 
 TEST_F(PresentTest, WaitingForTheBlankEndsWhenTheWindowIsGone) {

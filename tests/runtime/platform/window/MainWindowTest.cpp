@@ -280,6 +280,29 @@ TEST_F(MainWindowTest, WaitMillisecondsPumpsUntilTheTimeHasPassed) {
   EXPECT_EQ(IsEndRequested(), 1);
 }
 
+TEST_F(MainWindowTest, AWaitEndsInItsLastMillisecondHoweverLateEachSleepWakes) {
+  Start();
+  clock.AdvanceOnEveryTickRead(0);
+  struct Case {
+    uint32_t intoTheMillisecondUs;  // where the wait starts
+    uint32_t oversleepUs;           // how late every sleep wakes
+  };
+  // A sleep of 1 ms at a time ended the 500 / 900 case in millisecond 8.
+  for (const Case c : {Case{0, 0}, Case{300, 400}, Case{500, 900}, Case{999, 999}}) {
+    clock.SetMs(5000);
+    clock.AdvanceUs(c.intoTheMillisecondUs);
+    clock.OversleepBy(c.oversleepUs);
+    int sleeps = 0;
+    clock.OnSleep([&](uint32_t) { ++sleeps; });
+    EXPECT_EQ(WaitMilliseconds(7), 0);
+    EXPECT_EQ(clock.NowUs(), 5007000u + c.oversleepUs) << c.intoTheMillisecondUs << " " << c.oversleepUs;
+    // It pumped at every millisecond on the way.
+    EXPECT_EQ(sleeps, 7) << c.intoTheMillisecondUs << " " << c.oversleepUs;
+  }
+  clock.OnSleep({});
+  clock.OversleepBy(0);
+}
+
 std::vector<int32_t> gTimerCalls;
 
 TEST_F(MainWindowTest, ATimerRunsItsProcedureFromThePumpOncePerPeriodUntilKilled) {
