@@ -5,6 +5,7 @@
 #include <map>
 #include <vector>
 
+#include "runtime/host/input/InputMethodContext.h"
 #include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/system/TextConversion.h"
 #include "runtime/host/window/WindowMessages.h"
@@ -156,6 +157,7 @@ uint32_t HostWindowCreate(const char* titleCp932, HostWindowStyle style, const H
 
 void HostWindowDestroy() {
   HostKillAllTimers();
+  HostImeCloseContext();
   if (gRenderer) {
     SDL_DestroyRenderer(gRenderer);
     ++gRendererGeneration;

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "runtime/graphics/graphic/SoftDrawFamilies.h"
+#include "runtime/platform/base/TrackedAlloc.h"
+#include "runtime/platform/input/InputMethod.h"
 #include "runtime/platform/input/KeyRing.h"
 #include "runtime/platform/input/TextInput.h"
 #include "runtime/platform/system/PlatformState.h"
@@ -75,16 +77,22 @@ class TextInputDrawingTest : public GraphicsFixture {
     t.clauseCount = static_cast<int32_t>(clauses.size());
     for (size_t i = 0; i < clauses.size(); ++i) t.clauseOffsets[i] = clauses[i];
   }
+  // A kept list in the input method's block form, 5 candidates a page.
   static void SetCandidates(const std::vector<std::string>& texts, int selection) {
-    CandidateList& list = gPlatform.textInput.candidates;
-    list.count = static_cast<int32_t>(texts.size());
-    list.selection = selection;
-    int32_t at = 0;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      list.offsets[i] = at;
-      std::memcpy(list.text + at, texts[i].c_str(), texts[i].size() + 1);
-      at += static_cast<int32_t>(texts[i].size() + 1);
+    std::vector<int32_t> words = {0, 1, static_cast<int32_t>(texts.size()), selection, 5 * (selection / 5), 5};
+    std::string strings;
+    const size_t headerBytes = (words.size() + texts.size()) * 4;
+    for (const std::string& text : texts) {
+      words.push_back(static_cast<int32_t>(headerBytes + strings.size()));
+      strings += text + '\0';
     }
+    words[0] = static_cast<int32_t>(headerBytes + strings.size());
+    TextInputState& t = gPlatform.textInput;
+    FreeImeCandidates();
+    t.candidates = static_cast<uint8_t*>(TrackedAlloc(static_cast<size_t>(words[0])));
+    std::memcpy(t.candidates, words.data(), headerBytes);
+    std::memcpy(t.candidates + headerBytes, strings.data(), strings.size());
+    t.candidatesSize = words[0];
   }
 
   int font = -1;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/host/input/InputMethodContext.h"
+#include "runtime/host/system/TextConversion.h"
 #include "runtime/host/window/WindowMessages.h"
 #include "runtime/platform/input/InputMethod.h"
 #include "runtime/platform/input/KeyRing.h"
@@ -278,36 +280,34 @@ TEST_F(TextInputTest, AFieldWhoseTextCannotBeAllocatedIsNotMade) {
 TEST_F(TextInputTest, CompositionIsKeptTerminatedInsideItsBuffer) {
   Start();
   const int handle = Field(10);
-  HostMessage m;
-  m.id = HostMessageId::ImeComposition;
-  m.text = kHiraganaA + "a" + kA;
-  m.p1 = 3;
-  events.Push(HostMessageId::ImeStartComposition);
-  events.Push(m);
-  ASSERT_EQ(PumpMessages(), 0);
+  // The window system's editing events, as its event translation hands
+  // them over: the composition in UTF-8 with a cursor in characters.
+  auto edit = [&](const std::string& cp932, int cursorChars) {
+    std::vector<HostMessage> messages;
+    HostImeTextEditing(Cp932ToUtf8(cp932), cursorChars, messages);
+    for (const HostMessage& m : messages) events.Push(m);
+    ASSERT_EQ(PumpMessages(), 0);
+  };
   const TextInputState& t = gPlatform.textInput;
-  EXPECT_EQ(std::string(t.composition), m.text);
+  EXPECT_EQ(t.imeOpen, 1);
+  const std::string first = kHiraganaA + "a" + kA;
+  edit(first, 2);
+  EXPECT_EQ(std::string(t.composition), first);
   EXPECT_EQ(t.compositionCursor, 2);
 
   std::string longText;
   for (int i = 0; i < 700; ++i) longText += kHiraganaA;
-  m.text = "a" + longText;
-  m.p1 = 99999;
-  events.Push(m);
-  ASSERT_EQ(PumpMessages(), 0);
-  EXPECT_EQ(std::string(t.composition), m.text.substr(0, 1023));  // a whole number of characters
+  edit("a" + longText, 99999);
+  EXPECT_EQ(std::string(t.composition), ("a" + longText).substr(0, 1023));  // a whole number of characters
   EXPECT_EQ(t.compositionCursor, 512);
 
-  events.Push(HostMessageId::ImeEndComposition);
-  ASSERT_EQ(PumpMessages(), 0);
+  edit("", 0);
   EXPECT_EQ(t.composition[0], '\0');
   EXPECT_EQ(Text(handle), "");
 
   // With no field left the input method is off: its messages do not come.
   DeleteTextInput(handle);
-  m.text = "a";
-  events.Push(m);
-  ASSERT_EQ(PumpMessages(), 0);
+  edit("a", 1);
   EXPECT_EQ(t.composition[0], '\0');
 }
 
