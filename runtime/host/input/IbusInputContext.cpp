@@ -139,7 +139,6 @@ bool IbusOpen(std::string* why) {
     IbusClose();
     return false;
   }
-  g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(gBus), kCallTimeoutMs);
   gContext = ibus_bus_create_input_context(gBus, "movan-player");
   if (!gContext) {
     *why = "the IBus daemon made no input context";
