@@ -18,7 +18,6 @@ constexpr uint32_t kReleaseMask = 1u << 30;
 
 struct KeptInput {
   bool context = false;  // the IBus context is in use
-  bool told = false;     // the reason for going without it was given
   std::string composition;  // CP932
   int32_t cursorBytes = 0;
   std::vector<int32_t> clauses;  // byte offsets, 0 and the end included
@@ -236,9 +235,7 @@ bool HostImeOpenContext(std::string* why) {
     k.context = true;
     return true;
   }
-  why->clear();
-  if (!k.told) *why = reason;
-  k.told = true;
+  *why = reason;
   return false;
 }
 

@@ -39,7 +39,7 @@ constexpr int kImeCandidateHeaderWords = 6;
 // Switches the window's own input method context on (the first key-input
 // field) or off (the last one gone, or the window destroyed). On: true when
 // an IBus context was made; false keeps the window system's text input, and
-// *why tells the reason once per process (empty afterwards).
+// *why tells the reason.
 bool HostImeOpenContext(std::string* why);
 void HostImeCloseContext();
 // True while the IBus context exists: keys then go to it, and the window

@@ -107,7 +107,8 @@ void SetImeEnabled(bool on) {
     std::string why;
     if (HostImeOpenContext(&why)) {
       HostImeSetFocus(gPlatform.window.active != 0);
-    } else if (!why.empty()) {
+    } else if (!t.imeFallbackLogged) {
+      t.imeFallbackLogged = 1;
       LogFormat("ＩＢｕｓの入力コンテキストを作れませんでした(%s)。ウインドウシステムの入力メソッドを使います\n",
                 why.c_str());
     }

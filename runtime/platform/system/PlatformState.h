@@ -132,6 +132,7 @@ struct TextInputState {
   char savedComposition[kCompositionBytes] = {};  // for the reset on activation
   int resetStage = 0;        // the reset runs at the next pump pass
   int openStatusWaiting = 0;  // guards the wait after an open-status change
+  int imeFallbackLogged = 0;  // the window system's input method is in use, as logged once
   int64_t colors[kInputColorCount] = {};
 };
 

@@ -200,6 +200,66 @@ TEST_F(TextInputDrawingTest, TheCandidateWindowPagesAndStaysInsideTheRegion) {
   EXPECT_EQ(background->rect.bottom - background->rect.top, s * 3 + 2 * m);
 }
 
+// The second page of seven candidates, five a page, drawn in software at
+// the region's bottom and right edges: pixel for pixel what the boxes and
+// lines of the window give when drawn one by one where they belong.
+TEST_F(TextInputDrawingTest, TheSecondPageOfSevenCandidatesIsDrawnInsideTheRegionsCorner) {
+  Start(32);
+  ASSERT_EQ(SetDrawTarget(kBackScreen), 0);
+  font = GetDefaultFont();
+  s = QueryFontSize(font);
+  const int d = s / 10;
+  const int m = s / 3;
+  // A blue background and a green frame, to be seen on the black screen.
+  SetTextInputColors(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, PackColor(0, 255, 0), PackColor(0, 0, 128));
+  const int field = CreateTextInput(20, 0, 0, 0);
+  ASSERT_EQ(ActivateTextInput(field), 0);
+  const char composition[] = "安";
+  SetComposition(composition, 0, {0, 2});
+  SetCandidates({"亜", "阿", "吾", "唖", "娃", "安", "あ"}, 6);
+  const int compositionWidth = Width(composition);
+  const int widest = std::max({Width("1:安"), Width("2:あ"), Width("7/7")});
+  const int height = 3 * s + 2 * m;  // two lines, the count, the margins
+  ASSERT_GT(Width("1:安") + 2 * m, compositionWidth) << "the window must reach past the right edge";
+
+  struct Case {
+    const char* what;
+    IntRect region;
+    int y;
+    int top;  // where the window must go
+  } cases[] = {
+      {"room above: above the text", {0, 0, 640, 480}, 470, 470 - height},
+      {"no room above: up by the overflow", {0, 10, 640, 10 + height + s}, 12, 10 + s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gDrawState.drawRegion = c.region;
+    const int x = 640 - compositionWidth;
+    ClearDrawTarget();
+    ASSERT_EQ(DrawTextInput(x, c.y, field), 0);
+    const std::vector<uint32_t> drawn = Screen();
+
+    ClearDrawTarget();
+    auto colour = [](int which) { return static_cast<uint32_t>(Colour(which)); };
+    DrawRectangle(x, c.y, x + 2, c.y + s, colour(kInputCursor), 1);
+    DrawRectangle(x, c.y, x + compositionWidth, c.y + s, colour(kInputComposition), 1);
+    DrawTextLineWithFont(x, c.y, composition, 0, font, colour(kInputComposition), 0);
+    DrawRectangle(x + 2 * d, c.y + s + d, x + compositionWidth - 2 * d, c.y + s + 2 * d,
+                  colour(kInputClauseUnderline), 1);
+    const int left = 640 - widest - 2 * m;
+    DrawRectangle(left, c.top, 640, c.top + height, colour(kInputCandidateBackground), 1);
+    DrawRectangle(left, c.top, 640, c.top + height, colour(kInputCandidateFrame), 0);
+    DrawTextLineWithFont(left + m, c.top + m, "1:安", colour(kInputText), font, colour(kInputEdge), 0);
+    DrawTextLineWithFont(left + m, c.top + m + s, "2:あ", colour(kInputSelected), font, colour(kInputSelectedEdge),
+                         0);
+    DrawTextLineWithFont(640 - m - Width("7/7"), c.top + m + 2 * s, "7/7", colour(kInputText), font,
+                         colour(kInputEdge), 0);
+    EXPECT_TRUE(drawn == Screen());
+    EXPECT_EQ(BackPixel(left + 1, c.top + 1) & 0xFFFFFF, 0x000080u);
+    EXPECT_EQ(BackPixel(639, c.top + 1) & 0xFFFFFF, 0x00FF00u);
+  }
+}
+
 TEST_F(TextInputDrawingTest, EndedAndUnknownFieldsAreRefused) {
   StartDrawing();
   const int field = CreateTextInput(20, 0, 0, 0);

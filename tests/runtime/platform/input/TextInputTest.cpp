@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -309,6 +310,48 @@ TEST_F(TextInputTest, CompositionIsKeptTerminatedInsideItsBuffer) {
   DeleteTextInput(handle);
   edit("a", 1);
   EXPECT_EQ(t.composition[0], '\0');
+}
+
+// Without an IBus daemon the window system's editing events stay the input
+// method, and the log says so once a run.
+TEST_F(TextInputTest, WithoutAnIbusDaemonTheWindowSystemsInputMethodStaysWithOneLogLine) {
+  const char* previous = std::getenv("IBUS_ADDRESS");
+  const std::string saved = previous ? previous : "";
+  setenv("IBUS_ADDRESS", ("unix:path=" + dir.File("no-daemon")).c_str(), 1);
+  Start();
+  for (int i = 0; i < 2; ++i) {
+    const int handle = Field(4);
+    EXPECT_FALSE(HostImeUsesContext());
+    EXPECT_TRUE(HostIsImeEnabled());
+    EXPECT_EQ(gPlatform.textInput.imeOpen, 1);
+    EXPECT_EQ(DeleteTextInput(handle), 0);
+  }
+  if (previous) {
+    setenv("IBUS_ADDRESS", saved.c_str(), 1);
+  } else {
+    unsetenv("IBUS_ADDRESS");
+  }
+  int lines = 0;
+  for (const std::string& line : LogLines()) {
+    if (line.find("ＩＢｕｓ") != std::string::npos) {
+      ++lines;
+      EXPECT_NE(line.find("does not answer"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(lines, 1);
+}
+
+// A list that is announced but empty is not kept, and the log says so.
+TEST_F(TextInputTest, AnEmptyCandidateListIsLoggedAndNotKept) {
+  Start();
+  Field(4);
+  events.Push(HostMessageId::ImeNotify, kImeOpenCandidates);
+  ASSERT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(KeptCandidateCount(), 0);
+  EXPECT_EQ(gPlatform.textInput.candidates, nullptr);
+  int lines = 0;
+  for (const std::string& line : LogLines()) lines += line.rfind("漢字変換候補のデータサイズが０でした  DefHWND:", 0) == 0;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(TextInputTest, BytesToCharsCountsCharactersStartedWithinTheBytes) {
