@@ -3,10 +3,11 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,7 +16,6 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <time.h>
 #include <vector>
 
 extern char** environ;
@@ -64,34 +64,51 @@ std::vector<char*> Pointers(std::vector<std::string>& strings) {
   return p;
 }
 
+// The program's file as the PATH finds it; empty when it is not there.
+std::string FindProgram(const std::string& name) {
+  if (name.find('/') != std::string::npos) return access(name.c_str(), X_OK) == 0 ? name : "";
+  const char* path = std::getenv("PATH");
+  std::stringstream folders(path ? path : "/usr/bin:/bin");
+  std::string folder;
+  while (std::getline(folders, folder, ':')) {
+    const std::string file = (folder.empty() ? "." : folder) + "/" + name;
+    if (access(file.c_str(), X_OK) == 0) return file;
+  }
+  return "";
+}
+
 // Starts a program with stdin and stdout on pipes (either may be left out:
-// -1 for none) and stderr into a log file. -1 when it cannot start.
+// null for none) and its other output in a log file. It is told to end
+// when this process dies, so that a test program that is killed leaves no
+// daemon behind. -1 when it cannot start.
 pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, const std::string& log, int* in,
             int* out) {
+  const std::string program = FindProgram(argv[0]);
+  if (program.empty()) return -1;
   int toChild[2] = {-1, -1};
   int fromChild[2] = {-1, -1};
   if ((in && pipe2(toChild, O_CLOEXEC) != 0) || (out && pipe2(fromChild, O_CLOEXEC) != 0)) return -1;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (in) {
-    posix_spawn_file_actions_adddup2(&actions, toChild[0], 0);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  }
-  if (out) {
-    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  }
-  posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-  pid_t pid = -1;
+  const int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+  const int nullFd = open("/dev/null", O_RDONLY | O_CLOEXEC);
   std::vector<char*> args = Pointers(argv);
   std::vector<char*> envp = Pointers(env);
-  const int failed = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t parent = getpid();
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Only calls that are safe between fork and exec in a threaded process.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() != parent) _exit(127);
+    dup2(in ? toChild[0] : nullFd, 0);
+    dup2(out ? fromChild[1] : logFd, 1);
+    dup2(logFd, 2);
+    execve(program.c_str(), args.data(), envp.data());
+    _exit(127);
+  }
+  close(logFd);
+  close(nullFd);
   if (in) close(toChild[0]);
   if (out) close(fromChild[1]);
-  if (failed != 0) {
+  if (pid < 0) {
     if (in) close(toChild[1]);
     if (out) close(fromChild[0]);
     return -1;

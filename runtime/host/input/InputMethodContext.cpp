@@ -1,8 +1,10 @@
 #include "runtime/host/input/InputMethodContext.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 
@@ -230,6 +232,9 @@ bool HostImeOpenContext(std::string* why) {
   std::string driver;
   if (!DisplaySystemPassesKeys(&driver)) {
     reason = "the display system " + driver + " passes no keys to IBus";
+  } else if (!HostImeDaemonMayRun()) {
+    // Nothing of IBus's client library is started for nothing.
+    reason = "no IBus address on this session";
   } else if (IbusOpen(&reason)) {
     ImeForget();
     k.context = true;
@@ -249,6 +254,23 @@ void HostImeCloseContext() {
 }
 
 bool HostImeUsesContext() { return gKept.context; }
+
+bool HostImeDaemonMayRun() {
+  const char* address = std::getenv("IBUS_ADDRESS");
+  if (address && *address) return true;
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  const char* home = std::getenv("HOME");
+  std::string folder;
+  if (config && *config) {
+    folder = config;
+  } else if (home && *home) {
+    folder = std::string(home) + "/.config";
+  } else {
+    return false;
+  }
+  struct stat info = {};
+  return stat((folder + "/ibus/bus").c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
 
 void HostImeSetFocus(bool focused) {
   if (gKept.context) IbusFocus(focused);

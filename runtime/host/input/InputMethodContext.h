@@ -42,6 +42,9 @@ constexpr int kImeCandidateHeaderWords = 6;
 // *why tells the reason.
 bool HostImeOpenContext(std::string* why);
 void HostImeCloseContext();
+// An IBus daemon may answer on this session (an address is given, or the
+// folder of its address files exists); cheap, it connects to nothing.
+bool HostImeDaemonMayRun();
 // True while the IBus context exists: keys then go to it, and the window
 // system's own text input stays off.
 bool HostImeUsesContext();

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -38,6 +39,9 @@ void (*gFillBlack)() = nullptr;
 void SetHintsBeforeVideo() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // An X input method of SDL's own would take the keys before the layer's
+  // IBus context sees them.
+  if (HostImeDaemonMayRun()) setenv("XMODIFIERS", "@im=none", 1);
 }
 
 HostDesktop QueryDesktop() {
