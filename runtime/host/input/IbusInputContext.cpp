@@ -212,3 +212,5 @@ bool IbusConverts() {
   g_object_unref(engine);
   return !layout;
 }
+
+uint32_t IbusKeyvalCharacter(uint32_t keyval) { return ibus_keyval_to_unicode(keyval); }

@@ -19,3 +19,6 @@ void IbusDispatch();
 void IbusReset();
 // The engine converts: not a keyboard layout, and not in direct input.
 bool IbusConverts();
+// The character a keysym types (0 for none), from IBus's own table: the
+// legacy keysyms (kana, Cyrillic, ...) as well as the Unicode ones.
+uint32_t IbusKeyvalCharacter(uint32_t keyval);

@@ -105,14 +105,6 @@ int ControlCharacterOf(uint32_t keyval, uint32_t state) {
   return -1;
 }
 
-// Keysyms of characters: Latin-1 as they are, the rest with 0x01000000 and
-// the code point.
-uint32_t CodePointOf(uint32_t keyval) {
-  if ((keyval >= 0x20 && keyval <= 0x7E) || (keyval >= 0xA0 && keyval <= 0xFF)) return keyval;
-  if ((keyval & 0xFF000000u) == 0x01000000u) return keyval & 0x00FFFFFFu;
-  return 0;
-}
-
 std::string Utf8Of(uint32_t c) {
   std::string s;
   if (c < 0x80) {
@@ -147,7 +139,7 @@ void AppendTypedKey(uint32_t keyval, uint32_t state, std::vector<HostMessage>& o
     out.push_back(c);
     return;
   }
-  const uint32_t code = CodePointOf(keyval);
+  const uint32_t code = IbusKeyvalCharacter(keyval);
   if (code < 0x20 || code == 0x7F || (state & (kControlMask | kAltMask)) != 0) return;
   for (const char b : Utf8ToCp932(Utf8Of(code))) {
     c.p1 = static_cast<uint8_t>(b);

@@ -186,7 +186,8 @@ TEST_F(ImeContextTest, PlainTypingWithAKeyboardLayoutGivesEachCharacterOnce) {
   Key('H', kShift);
   for (const char c : std::string("ello, 1!")) Key(static_cast<uint8_t>(c));
   Key(0xFF08);  // BackSpace
-  EXPECT_EQ(Text(field), "Hello, 1");
+  Key(0x04B1);  // kana_A of a kana keyboard
+  EXPECT_EQ(Text(field), "Hello, 1ア");
   EXPECT_EQ(gPlatform.textInput.composition[0], '\0');
   EXPECT_EQ(KeptCandidateCount(), 0);
 }
