@@ -169,6 +169,7 @@ void PlayHarness::Play(int64_t frames, const std::string& commandLine) {
   HostSetInstanceLockEnabled(false);
   HostSoundSetOutput(HostSoundOutput::kManualClock);
   if (!realWindow) HostSetPresenter(&parts.presenter);
+  if (realWindow && realEvents) HostSetEventSource(nullptr);
   gRunning = this;
   HostSetMessageBoxHook([](const char* text, const char* title) {
     gRunning->messageBoxes.push_back(std::string(title) + ": " + text);
@@ -197,7 +198,14 @@ void PlayHarness::Play(int64_t frames, const std::string& commandLine) {
           });
         }
         if (p.frame >= p.frames) {
-          p.events.Push(h.closeWindowAtEnd ? HostMessageId::Close : HostMessageId::Quit);
+          const HostMessageId end = h.closeWindowAtEnd ? HostMessageId::Close : HostMessageId::Quit;
+          if (h.realWindow && h.realEvents) {
+            HostMessage message;
+            message.id = end;
+            HostPostMessage(message);
+          } else {
+            p.events.Push(end);
+          }
           return;
         }
         for (const auto& [from, keys] : h.script_) {

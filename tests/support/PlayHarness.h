@@ -79,6 +79,9 @@ class PlayHarness {
   // Frames go to the real window (SDL's presenter, for a test under an X
   // server) instead of being hashed: frameHashes stays empty.
   bool realWindow = false;
+  // With a real window: the window system's events reach the layer (keys
+  // then come from the X server) instead of the scripted messages.
+  bool realEvents = false;
   // The front screen kept in a work surface, as movan-player's
   // --emulate-front-screen asks.
   bool emulateFrontScreen = false;

@@ -1,15 +1,16 @@
 // SDL events as the window messages the layer's window procedure expects.
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xutil.h>
 
 #include <string>
 
+#include "runtime/host/input/InputMethodContext.h"
 #include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/system/TextConversion.h"
 
 namespace {
-
-bool gComposing = false;
 
 void Push(std::vector<HostMessage>& out, HostMessageId id, int32_t p1 = 0, int32_t p2 = 0, int32_t p3 = 0) {
   HostMessage m;
@@ -106,30 +107,19 @@ void PushText(std::vector<HostMessage>& out, const char* utf8) {
   for (const char c : Utf8ToCp932(utf8)) Push(out, HostMessageId::Char, static_cast<uint8_t>(c));
 }
 
-// SDL's cursor counts characters; the layer's counts CP932 bytes.
-int32_t ByteCursor(const std::string& utf8, int characters) {
-  size_t i = 0;
-  for (int n = 0; n < characters && i < utf8.size(); ++n) {
-    ++i;
-    while (i < utf8.size() && (static_cast<uint8_t>(utf8[i]) & 0xC0) == 0x80) ++i;
-  }
-  return static_cast<int32_t>(Utf8ToCp932(utf8.substr(0, i)).size());
-}
-
-void TranslateEditing(const SDL_TextEditingEvent& e, std::vector<HostMessage>& out) {
-  const std::string utf8 = e.text;
-  if (utf8.empty()) {
-    if (gComposing) Push(out, HostMessageId::ImeEndComposition);
-    gComposing = false;
-    return;
-  }
-  if (!gComposing) Push(out, HostMessageId::ImeStartComposition);
-  gComposing = true;
-  HostMessage m;
-  m.id = HostMessageId::ImeComposition;
-  m.text = Utf8ToCp932(utf8);
-  m.p1 = ByteCursor(utf8, e.start);
-  out.push_back(m);
+// A key of the X server goes to the input method context as IBus names it:
+// the keysym for the modifiers held, the keycode less X's offset of 8 and
+// the modifier state, with a flag for a release.
+void TranslateX11Key(const SDL_SysWMmsg& msg, std::vector<HostMessage>& out) {
+  if (msg.subsystem != SDL_SYSWM_X11) return;
+  XEvent event = msg.msg.x11.event;
+  if (event.type != KeyPress && event.type != KeyRelease) return;
+  KeySym keysym = NoSymbol;
+  char typed[32];
+  XLookupString(&event.xkey, typed, sizeof typed, &keysym, nullptr);
+  constexpr uint32_t kReleaseFlag = 1u << 30;
+  const uint32_t state = event.xkey.state | (event.type == KeyRelease ? kReleaseFlag : 0);
+  HostImeKey(static_cast<uint32_t>(keysym), event.xkey.keycode - 8, state, out);
 }
 
 struct ClientPoint {
@@ -198,19 +188,23 @@ void HostTranslateSdlEvent(const SDL_Event& event, std::vector<HostMessage>& out
       Push(out, HostMessageId::MouseWheel, static_cast<int32_t>(rotation));
       break;
     }
+    case SDL_SYSWMEVENT:
+      if (HostImeUsesContext() && event.syswm.msg) TranslateX11Key(*event.syswm.msg, out);
+      break;
     case SDL_KEYDOWN: {
+      // The context had the key already, from the X server's event.
+      if (HostImeUsesContext()) break;
       Push(out, HostMessageId::KeyDown, KeyOf(event.key.keysym.sym));
       const int c = ControlCharacterOf(event.key.keysym);
       if (c >= 0) Push(out, HostMessageId::Char, c);
       break;
     }
     case SDL_TEXTINPUT:
-      if (gComposing) Push(out, HostMessageId::ImeEndComposition);
-      gComposing = false;
+      HostImeTextCommitted(out);
       PushText(out, event.text.text);
       break;
     case SDL_TEXTEDITING:
-      TranslateEditing(event.edit, out);
+      HostImeTextEditing(event.edit.text, event.edit.start, out);
       break;
     default:
       break;

@@ -2,9 +2,11 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
 #include <map>
 #include <vector>
 
+#include "runtime/host/input/InputMethodContext.h"
 #include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/system/TextConversion.h"
 #include "runtime/host/window/WindowMessages.h"
@@ -37,6 +39,9 @@ void (*gFillBlack)() = nullptr;
 void SetHintsBeforeVideo() {
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // An X input method of SDL's own would take the keys before the layer's
+  // IBus context sees them.
+  if (HostImeDaemonMayRun()) setenv("XMODIFIERS", "@im=none", 1);
 }
 
 HostDesktop QueryDesktop() {
@@ -156,6 +161,7 @@ uint32_t HostWindowCreate(const char* titleCp932, HostWindowStyle style, const H
 
 void HostWindowDestroy() {
   HostKillAllTimers();
+  HostImeCloseContext();
   if (gRenderer) {
     SDL_DestroyRenderer(gRenderer);
     ++gRendererGeneration;

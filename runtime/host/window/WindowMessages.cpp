@@ -6,6 +6,7 @@
 #include <deque>
 #include <mutex>
 
+#include "runtime/host/input/InputMethodContext.h"
 #include "runtime/host/window/Cursor.h"
 #include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/window/WindowTimers.h"
@@ -33,14 +34,16 @@ bool IsMouseMessage(HostMessageId id) {
 
 bool IsImeMessage(HostMessageId id) {
   return id == HostMessageId::ImeStartComposition || id == HostMessageId::ImeComposition ||
-         id == HostMessageId::ImeEndComposition;
+         id == HostMessageId::ImeEndComposition || id == HostMessageId::ImeNotify;
 }
 
 // Takes events from the source until one of them gave a message.
 bool FetchFromSource() {
   std::vector<HostMessage> fetched;
   while (fetched.empty()) {
-    if (!gSource.load()->poll(fetched)) return false;
+    // The input method context speaks first: its signals are already here.
+    HostImePoll(fetched);
+    if (fetched.empty() && !gSource.load()->poll(fetched)) return false;
     for (auto it = fetched.begin(); it != fetched.end();) {
       if (IsImeMessage(it->id) && !gImeEnabled.load()) {
         it = fetched.erase(it);
@@ -90,7 +93,10 @@ void HostEnableIme(bool enabled) {
 
 void HostApplyImeState() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
-  if (gImeEnabled.load()) {
+  // Keys reach the layer's own context as the X server's key events.
+  const bool context = HostImeUsesContext();
+  SDL_EventState(SDL_SYSWMEVENT, context ? SDL_ENABLE : SDL_DISABLE);
+  if (gImeEnabled.load() && !context) {
     SDL_StartTextInput();
   } else {
     SDL_StopTextInput();

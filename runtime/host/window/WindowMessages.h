@@ -27,8 +27,9 @@ enum class HostMessageId : uint32_t {
   Char,           // p1: one CP932 byte or control code
   KeyDown,        // p1: a HostKey
   ImeStartComposition,
-  ImeComposition,  // text: the composition string (CP932); p1: its cursor in bytes
+  ImeComposition,  // p1: what changed, HostImeComposition flags (InputMethodContext.h)
   ImeEndComposition,
+  ImeNotify,       // p1: a HostImeNotification
   Timer,           // p1: the id of a timer that is due (WindowTimers.h)
 };
 
@@ -66,7 +67,9 @@ void HostDiscardMessages();
 // While off, the window system's text input is stopped: an input method
 // leaves the keys alone, so they reach the game as key presses, and neither
 // composition nor typed text arrives (the control characters of Enter,
-// Backspace, Tab and Escape still do, from the keys).
+// Backspace, Tab and Escape still do, from the keys). While the layer's own
+// input method context exists (InputMethodContext.h) the window system's
+// text input stays off and the keys go to the context.
 void HostEnableIme(bool enabled);
 bool HostIsImeEnabled();
 

@@ -114,29 +114,18 @@ int CharsToBytes(const char* text, int n) {
   return bytes;
 }
 
-const char* CandidateText(const CandidateList& list, int i) {
-  const int32_t at = list.offsets[i];
-  return at >= 0 && at < kCandidateTextBytes ? list.text + at : "";
-}
-
-// Bytes a candidate's text may take: up to its NUL or the list's end.
-int CandidateRoom(const CandidateList& list, int i) {
-  const int32_t at = list.offsets[i];
-  return at >= 0 && at < kCandidateTextBytes ? kCandidateTextBytes - at : 0;
-}
-
 void DrawCandidateWindow(int cursorX, int y, int s, int perPage, const IntRect& region) {
-  const CandidateList& list = gPlatform.textInput.candidates;
   const int font = GetDefaultFont();
-  const int count = std::min(list.count, kCandidates);
-  const int selection = std::clamp(list.selection, 0, count - 1);
+  const int count = KeptCandidateCount();
+  const int selection = KeptCandidateSelection();
   const int pageStart = perPage * (selection / perPage);
   const int lines = std::min(perPage, count - pageStart);
   char text[kCandidatesPerPage + 1][kCompositionBytes + 16];
   int widest = 0;
   for (int k = 0; k < lines; ++k) {
-    std::snprintf(text[k], sizeof text[k], "%d:%.*s", k + 1, CandidateRoom(list, pageStart + k),
-                  CandidateText(list, pageStart + k));
+    int room = 0;
+    const char* candidate = KeptCandidateText(pageStart + k, &room);
+    std::snprintf(text[k], sizeof text[k], "%d:%.*s", k + 1, room, candidate);
     widest = std::max(widest, Width(text[k], -1, font));
   }
   std::snprintf(text[lines], sizeof text[lines], "%d/%d", selection + 1, count);
@@ -175,7 +164,7 @@ void DrawCandidateWindow(int cursorX, int y, int s, int perPage, const IntRect& 
 
 void DrawImeComposition(int x, int y, int perPage) {
   const TextInputState& t = gPlatform.textInput;
-  if (!t.imeEnabled || t.composition[0] == '\0') return;
+  if (!t.imeEnabled || !t.imeOpen || t.composition[0] == '\0') return;
   Without3D no3D;
   const int font = GetDefaultFont();
   const int s = FontSize(font);
@@ -205,7 +194,8 @@ void DrawImeComposition(int x, int y, int perPage) {
   DrawWrappedText(x, y, comp, 0, Color(kInputComposition));
 
   const int cursorX = Clamped(int64_t{x} + Width(comp, cursorBytes, font));
-  if (t.candidates.count <= 0) {
+  const bool listKept = KeptCandidateCount() > 0;
+  if (!listKept) {
     DrawWrappedBox(cursorX, y, Clamped(int64_t{cursorX} + 2), Clamped(int64_t{y} + s), Color(kInputCompositionCursor));
   }
   int previous = x;
@@ -215,7 +205,7 @@ void DrawImeComposition(int x, int y, int perPage) {
                    Clamped(int64_t{y} + s + 2 * d), Color(kInputClauseUnderline));
     previous = at;
   }
-  if (t.candidates.count > 0) DrawCandidateWindow(cursorX, y, s, perPage, region);
+  if (listKept) DrawCandidateWindow(cursorX, y, s, perPage, region);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "runtime/ShiftJis.h"
+#include "runtime/platform/input/InputMethod.h"
 #include "runtime/platform/input/KeyRing.h"
 #include "runtime/platform/system/PlatformState.h"
 #include "runtime/platform/input/TextInput.h"
@@ -101,6 +102,7 @@ void Apply(TextInputEntry& e, const uint8_t* c, int size) {
 }  // namespace
 
 void ProcessTextInput() {
+  RunImeReset();
   TextInputEntry* entry = gPlatform.textInput.entries.Find(gPlatform.textInput.activeHandle);
   if (!entry || entry->ended) return;
   uint8_t c[2];

@@ -37,6 +37,7 @@ int TextInputInit() {
 int TextInputEnd() {
   TextInputState& t = gPlatform.textInput;
   t.entries.ForEach([](int32_t handle, TextInputEntry* entry) { FreeField(handle, entry); });
+  FreeImeCandidates();
   t.activeHandle = -1;
   return 0;
 }

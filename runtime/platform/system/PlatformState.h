@@ -79,8 +79,6 @@ constexpr int kKeyRingSlots = 1025;  // one slot stays free: 1024 bytes fit
 constexpr int kTextInputFields = 256;
 constexpr int kCompositionBytes = 1024;
 constexpr int kClauseOffsets = 256;
-constexpr int kCandidates = 256;
-constexpr int kCandidateTextBytes = 8192;
 
 // The colours of the field drawing, packed pixels of the screen format.
 enum TextInputColor : int {
@@ -97,14 +95,6 @@ enum TextInputColor : int {
   kInputCandidateFrame,
   kInputCandidateBackground,
   kInputColorCount,
-};
-
-// The input method's candidate list: NUL-terminated texts one after another.
-struct CandidateList {
-  int32_t count = 0;      // 0: no list kept
-  int32_t selection = 0;
-  int32_t offsets[kCandidates] = {};
-  char text[kCandidateTextBytes] = {};
 };
 
 struct KeyRing {
@@ -130,11 +120,19 @@ struct TextInputState {
   int32_t activeHandle = -1;
   RecordArrayHandleTable<TextInputEntry, kTextInputFields> entries{kHandleKeyInput};
   int imeEnabled = 0;
+  int imeOpen = 0;  // read at the last open-status change
   char composition[kCompositionBytes] = {};  // always NUL-terminated
   int32_t compositionCursor = 0;             // characters
   int32_t clauseOffsets[kClauseOffsets] = {};  // byte offsets of the composition's clauses
   int32_t clauseCount = 0;
-  CandidateList candidates;
+  // The candidate list as the input method gave it (InputMethodContext.h's
+  // block), tracked memory; null when none is kept.
+  uint8_t* candidates = nullptr;
+  int32_t candidatesSize = 0;
+  char savedComposition[kCompositionBytes] = {};  // for the reset on activation
+  int resetStage = 0;        // the reset runs at the next pump pass
+  int openStatusWaiting = 0;  // guards the wait after an open-status change
+  int imeFallbackLogged = 0;  // the window system's input method is in use, as logged once
   int64_t colors[kInputColorCount] = {};
 };
 

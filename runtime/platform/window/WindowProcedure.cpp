@@ -1,6 +1,7 @@
 #include "runtime/platform/window/WindowProcedure.h"
 
 #include "runtime/Movan.h"
+#include "runtime/host/input/InputMethodContext.h"
 #include "runtime/host/window/Cursor.h"
 #include "runtime/host/window/Window.h"
 #include "runtime/platform/input/InputDevices.h"
@@ -44,7 +45,9 @@ void OnActivation(bool active, bool minimised) {
   MainWindowState& w = gPlatform.window;
   if (w.creatingWindow) return;
   w.active = active ? 1 : 0;
+  HostImeSetFocus(active);
   if (active) {
+    RequestImeReset();
     RestoreAndCheckSurfaces2D();
     CheckLostSurfaces3D();
     if (!gPlatform.windowMode && gPlatform.initialised) {
@@ -162,6 +165,7 @@ int MainWindowProc(const HostMessage& message) {
     case HostMessageId::ImeStartComposition:
     case HostMessageId::ImeComposition:
     case HostMessageId::ImeEndComposition:
+    case HostMessageId::ImeNotify:
       return HandleImeMessage(message);
     default:
       break;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/host/input/InputMethodContext.h"
 #include "runtime/host/window/Cursor.h"
 #include "runtime/host/window/Window.h"
 #include "runtime/host/window/WindowMessages.h"
@@ -161,8 +162,11 @@ TEST_F(SdlEventsTest, CompositionIsHandedOnOnlyWithTheImeEnabled) {
   e.edit.start = 1;
   auto m = After(e);
   ASSERT_EQ(Ids(m), (std::vector<HostMessageId>{HostMessageId::ImeStartComposition, HostMessageId::ImeComposition}));
-  EXPECT_EQ(m[1].text, "\x82\xC9\x82\xD9");
-  EXPECT_EQ(m[1].p1, 2);  // one character in is two bytes in
+  EXPECT_EQ(m[1].p1, kImeCompositionString | kImeCursor);
+  char composition[16] = {};
+  ASSERT_EQ(HostImeCompositionString(kImeCompositionString, composition, sizeof composition), 4);
+  EXPECT_EQ(std::string(composition), "\x82\xC9\x82\xD9");
+  EXPECT_EQ(HostImeCompositionString(kImeCursor, nullptr, 0), 2);  // one character in is two bytes in
   e.edit.text[0] = '\0';
   EXPECT_EQ(Ids(After(e)), std::vector<HostMessageId>{HostMessageId::ImeEndComposition});
 

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "runtime/graphics/graphic/SoftDrawFamilies.h"
+#include "runtime/platform/base/TrackedAlloc.h"
+#include "runtime/platform/input/InputMethod.h"
 #include "runtime/platform/input/KeyRing.h"
 #include "runtime/platform/input/TextInput.h"
 #include "runtime/platform/system/PlatformState.h"
@@ -75,16 +77,22 @@ class TextInputDrawingTest : public GraphicsFixture {
     t.clauseCount = static_cast<int32_t>(clauses.size());
     for (size_t i = 0; i < clauses.size(); ++i) t.clauseOffsets[i] = clauses[i];
   }
+  // A kept list in the input method's block form, 5 candidates a page.
   static void SetCandidates(const std::vector<std::string>& texts, int selection) {
-    CandidateList& list = gPlatform.textInput.candidates;
-    list.count = static_cast<int32_t>(texts.size());
-    list.selection = selection;
-    int32_t at = 0;
-    for (size_t i = 0; i < texts.size(); ++i) {
-      list.offsets[i] = at;
-      std::memcpy(list.text + at, texts[i].c_str(), texts[i].size() + 1);
-      at += static_cast<int32_t>(texts[i].size() + 1);
+    std::vector<int32_t> words = {0, 1, static_cast<int32_t>(texts.size()), selection, 5 * (selection / 5), 5};
+    std::string strings;
+    const size_t headerBytes = (words.size() + texts.size()) * 4;
+    for (const std::string& text : texts) {
+      words.push_back(static_cast<int32_t>(headerBytes + strings.size()));
+      strings += text + '\0';
     }
+    words[0] = static_cast<int32_t>(headerBytes + strings.size());
+    TextInputState& t = gPlatform.textInput;
+    FreeImeCandidates();
+    t.candidates = static_cast<uint8_t*>(TrackedAlloc(static_cast<size_t>(words[0])));
+    std::memcpy(t.candidates, words.data(), headerBytes);
+    std::memcpy(t.candidates + headerBytes, strings.data(), strings.size());
+    t.candidatesSize = words[0];
   }
 
   int font = -1;
@@ -190,6 +198,66 @@ TEST_F(TextInputDrawingTest, TheCandidateWindowPagesAndStaysInsideTheRegion) {
   ASSERT_NE(background, nullptr);
   EXPECT_EQ(background->rect.bottom, 470);
   EXPECT_EQ(background->rect.bottom - background->rect.top, s * 3 + 2 * m);
+}
+
+// The second page of seven candidates, five a page, drawn in software at
+// the region's bottom and right edges: pixel for pixel what the boxes and
+// lines of the window give when drawn one by one where they belong.
+TEST_F(TextInputDrawingTest, TheSecondPageOfSevenCandidatesIsDrawnInsideTheRegionsCorner) {
+  Start(32);
+  ASSERT_EQ(SetDrawTarget(kBackScreen), 0);
+  font = GetDefaultFont();
+  s = QueryFontSize(font);
+  const int d = s / 10;
+  const int m = s / 3;
+  // A blue background and a green frame, to be seen on the black screen.
+  SetTextInputColors(-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, PackColor(0, 255, 0), PackColor(0, 0, 128));
+  const int field = CreateTextInput(20, 0, 0, 0);
+  ASSERT_EQ(ActivateTextInput(field), 0);
+  const char composition[] = "安";
+  SetComposition(composition, 0, {0, 2});
+  SetCandidates({"亜", "阿", "吾", "唖", "娃", "安", "あ"}, 6);
+  const int compositionWidth = Width(composition);
+  const int widest = std::max({Width("1:安"), Width("2:あ"), Width("7/7")});
+  const int height = 3 * s + 2 * m;  // two lines, the count, the margins
+  ASSERT_GT(Width("1:安") + 2 * m, compositionWidth) << "the window must reach past the right edge";
+
+  struct Case {
+    const char* what;
+    IntRect region;
+    int y;
+    int top;  // where the window must go
+  } cases[] = {
+      {"room above: above the text", {0, 0, 640, 480}, 470, 470 - height},
+      {"no room above: up by the overflow", {0, 10, 640, 10 + height + s}, 12, 10 + s},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    gDrawState.drawRegion = c.region;
+    const int x = 640 - compositionWidth;
+    ClearDrawTarget();
+    ASSERT_EQ(DrawTextInput(x, c.y, field), 0);
+    const std::vector<uint32_t> drawn = Screen();
+
+    ClearDrawTarget();
+    auto colour = [](int which) { return static_cast<uint32_t>(Colour(which)); };
+    DrawRectangle(x, c.y, x + 2, c.y + s, colour(kInputCursor), 1);
+    DrawRectangle(x, c.y, x + compositionWidth, c.y + s, colour(kInputComposition), 1);
+    DrawTextLineWithFont(x, c.y, composition, 0, font, colour(kInputComposition), 0);
+    DrawRectangle(x + 2 * d, c.y + s + d, x + compositionWidth - 2 * d, c.y + s + 2 * d,
+                  colour(kInputClauseUnderline), 1);
+    const int left = 640 - widest - 2 * m;
+    DrawRectangle(left, c.top, 640, c.top + height, colour(kInputCandidateBackground), 1);
+    DrawRectangle(left, c.top, 640, c.top + height, colour(kInputCandidateFrame), 0);
+    DrawTextLineWithFont(left + m, c.top + m, "1:安", colour(kInputText), font, colour(kInputEdge), 0);
+    DrawTextLineWithFont(left + m, c.top + m + s, "2:あ", colour(kInputSelected), font, colour(kInputSelectedEdge),
+                         0);
+    DrawTextLineWithFont(640 - m - Width("7/7"), c.top + m + 2 * s, "7/7", colour(kInputText), font,
+                         colour(kInputEdge), 0);
+    EXPECT_TRUE(drawn == Screen());
+    EXPECT_EQ(BackPixel(left + 1, c.top + 1) & 0xFFFFFF, 0x000080u);
+    EXPECT_EQ(BackPixel(639, c.top + 1) & 0xFFFFFF, 0x00FF00u);
+  }
 }
 
 TEST_F(TextInputDrawingTest, EndedAndUnknownFieldsAreRefused) {

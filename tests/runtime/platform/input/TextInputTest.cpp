@@ -4,10 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "runtime/host/input/InputMethodContext.h"
+#include "runtime/host/system/TextConversion.h"
 #include "runtime/host/window/WindowMessages.h"
 #include "runtime/platform/input/InputMethod.h"
 #include "runtime/platform/input/KeyRing.h"
@@ -278,37 +281,77 @@ TEST_F(TextInputTest, AFieldWhoseTextCannotBeAllocatedIsNotMade) {
 TEST_F(TextInputTest, CompositionIsKeptTerminatedInsideItsBuffer) {
   Start();
   const int handle = Field(10);
-  HostMessage m;
-  m.id = HostMessageId::ImeComposition;
-  m.text = kHiraganaA + "a" + kA;
-  m.p1 = 3;
-  events.Push(HostMessageId::ImeStartComposition);
-  events.Push(m);
-  ASSERT_EQ(PumpMessages(), 0);
+  // The window system's editing events, as its event translation hands
+  // them over: the composition in UTF-8 with a cursor in characters.
+  auto edit = [&](const std::string& cp932, int cursorChars) {
+    std::vector<HostMessage> messages;
+    HostImeTextEditing(Cp932ToUtf8(cp932), cursorChars, messages);
+    for (const HostMessage& m : messages) events.Push(m);
+    ASSERT_EQ(PumpMessages(), 0);
+  };
   const TextInputState& t = gPlatform.textInput;
-  EXPECT_EQ(std::string(t.composition), m.text);
+  EXPECT_EQ(t.imeOpen, 1);
+  const std::string first = kHiraganaA + "a" + kA;
+  edit(first, 2);
+  EXPECT_EQ(std::string(t.composition), first);
   EXPECT_EQ(t.compositionCursor, 2);
 
   std::string longText;
   for (int i = 0; i < 700; ++i) longText += kHiraganaA;
-  m.text = "a" + longText;
-  m.p1 = 99999;
-  events.Push(m);
-  ASSERT_EQ(PumpMessages(), 0);
-  EXPECT_EQ(std::string(t.composition), m.text.substr(0, 1023));  // a whole number of characters
+  edit("a" + longText, 99999);
+  EXPECT_EQ(std::string(t.composition), ("a" + longText).substr(0, 1023));  // a whole number of characters
   EXPECT_EQ(t.compositionCursor, 512);
 
-  events.Push(HostMessageId::ImeEndComposition);
-  ASSERT_EQ(PumpMessages(), 0);
+  edit("", 0);
   EXPECT_EQ(t.composition[0], '\0');
   EXPECT_EQ(Text(handle), "");
 
   // With no field left the input method is off: its messages do not come.
   DeleteTextInput(handle);
-  m.text = "a";
-  events.Push(m);
-  ASSERT_EQ(PumpMessages(), 0);
+  edit("a", 1);
   EXPECT_EQ(t.composition[0], '\0');
+}
+
+// Without an IBus daemon the window system's editing events stay the input
+// method, and the log says so once a run.
+TEST_F(TextInputTest, WithoutAnIbusDaemonTheWindowSystemsInputMethodStaysWithOneLogLine) {
+  const char* previous = std::getenv("IBUS_ADDRESS");
+  const std::string saved = previous ? previous : "";
+  setenv("IBUS_ADDRESS", ("unix:path=" + dir.File("no-daemon")).c_str(), 1);
+  Start();
+  for (int i = 0; i < 2; ++i) {
+    const int handle = Field(4);
+    EXPECT_FALSE(HostImeUsesContext());
+    EXPECT_TRUE(HostIsImeEnabled());
+    EXPECT_EQ(gPlatform.textInput.imeOpen, 1);
+    EXPECT_EQ(DeleteTextInput(handle), 0);
+  }
+  if (previous) {
+    setenv("IBUS_ADDRESS", saved.c_str(), 1);
+  } else {
+    unsetenv("IBUS_ADDRESS");
+  }
+  int lines = 0;
+  for (const std::string& line : LogLines()) {
+    if (line.find("ＩＢｕｓ") != std::string::npos) {
+      ++lines;
+      EXPECT_NE(line.find("does not answer"), std::string::npos) << line;
+    }
+  }
+  EXPECT_EQ(lines, 1);
+}
+
+// A list that is announced but empty is not kept, and the log says so.
+TEST_F(TextInputTest, AnEmptyCandidateListIsLoggedAndNotKept) {
+  Start();
+  Field(4);
+  events.Push(HostMessageId::ImeNotify, kImeOpenCandidates);
+  ASSERT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(KeptCandidateCount(), 0);
+  EXPECT_EQ(gPlatform.textInput.candidates, nullptr);
+  int lines = 0;
+  for (const std::string& line : LogLines()) lines += line.rfind("漢字変換候補のデータサイズが０でした  DefHWND:", 0) == 0;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST_F(TextInputTest, BytesToCharsCountsCharactersStartedWithinTheBytes) {

@@ -1,0 +1,216 @@
+#include "runtime/host/input/IbusInputContext.h"
+
+#include <ibus.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "runtime/host/input/InputMethodState.h"
+
+namespace {
+
+// Bounds every call that waits on the daemon: a daemon that hangs costs a
+// key at most this long.
+constexpr int kCallTimeoutMs = 1000;
+// Signals run per dispatch at most, so that a flood cannot hold the pump.
+constexpr int kDispatchBound = 256;
+
+IBusBus* gBus = nullptr;
+IBusInputContext* gContext = nullptr;
+// The engine's input mode property says direct input.
+bool gDirectInput = false;
+
+std::string TextOf(IBusText* text) {
+  const gchar* s = text ? ibus_text_get_text(text) : nullptr;
+  return s ? s : "";
+}
+
+// Clause boundaries of a preedit from its attribute runs (each clause is
+// underlined on its own), and the highlighted run: the clause being
+// converted.
+void ClausesOf(IBusText* text, int length, std::vector<int>* bounds, int* highlighted) {
+  bounds->assign({0, length});
+  *highlighted = -1;
+  IBusAttrList* attributes = ibus_text_get_attributes(text);
+  for (guint i = 0; attributes; ++i) {
+    IBusAttribute* a = ibus_attr_list_get(attributes, i);
+    if (!a) break;
+    const int start = std::clamp(static_cast<int>(ibus_attribute_get_start_index(a)), 0, length);
+    const int end = std::clamp(static_cast<int>(ibus_attribute_get_end_index(a)), 0, length);
+    if (start >= end) continue;
+    const guint type = ibus_attribute_get_attr_type(a);
+    if (type == IBUS_ATTR_TYPE_UNDERLINE) {
+      bounds->push_back(start);
+      bounds->push_back(end);
+    } else if (type == IBUS_ATTR_TYPE_BACKGROUND && *highlighted < 0) {
+      *highlighted = start;
+    }
+  }
+  std::sort(bounds->begin(), bounds->end());
+  bounds->erase(std::unique(bounds->begin(), bounds->end()), bounds->end());
+}
+
+void OnCommitText(IBusInputContext*, IBusText* text, gpointer) { ImeCommit(TextOf(text)); }
+
+void OnUpdatePreedit(IBusInputContext*, IBusText* text, guint cursor, gboolean visible, gpointer) {
+  const std::string utf8 = TextOf(text);
+  if (!visible || utf8.empty()) {
+    ImeSetComposition("", 0, {});
+    return;
+  }
+  const int length = static_cast<int>(ibus_text_get_length(text));
+  std::vector<int> bounds;
+  int highlighted = -1;
+  ClausesOf(text, length, &bounds, &highlighted);
+  // While a clause is converted the cursor stands at its start, where the
+  // composition's drawing marks the selected clause.
+  const int at = highlighted >= 0 ? highlighted : std::min(static_cast<int>(cursor), length);
+  ImeSetComposition(utf8, at, bounds);
+}
+
+void OnHidePreedit(IBusInputContext*, gpointer) { ImeSetComposition("", 0, {}); }
+
+void OnUpdateLookupTable(IBusInputContext*, IBusLookupTable* table, gboolean visible, gpointer) {
+  std::vector<std::string> candidates;
+  const guint count = table ? ibus_lookup_table_get_number_of_candidates(table) : 0;
+  for (guint i = 0; i < count; ++i) candidates.push_back(TextOf(ibus_lookup_table_get_candidate(table, i)));
+  const int cursor = table ? static_cast<int>(ibus_lookup_table_get_cursor_pos(table)) : 0;
+  const int pageSize = table ? static_cast<int>(ibus_lookup_table_get_page_size(table)) : 1;
+  ImeSetCandidates(candidates, cursor, pageSize, visible != FALSE);
+}
+
+void OnHideLookupTable(IBusInputContext*, gpointer) { ImeSetCandidates({}, 0, 1, false); }
+
+// The input mode's symbol (or label) in plain ASCII ("A", "_A") is direct
+// input; kana, full-width letters and the like are converted.
+bool SaysDirectInput(IBusProperty* property) {
+  IBusText* shown = ibus_property_get_symbol(property);
+  if (!shown || TextOf(shown).empty()) shown = ibus_property_get_label(property);
+  const std::string text = TextOf(shown);
+  if (text.empty()) return false;
+  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<uint8_t>(c) < 0x80; });
+}
+
+bool IsInputMode(IBusProperty* property) {
+  const gchar* key = ibus_property_get_key(property);
+  return key && std::string(key) == "InputMode";
+}
+
+void OnRegisterProperties(IBusInputContext*, IBusPropList* list, gpointer) {
+  gDirectInput = false;
+  for (guint i = 0; list; ++i) {
+    IBusProperty* p = ibus_prop_list_get(list, i);
+    if (!p) break;
+    if (IsInputMode(p)) gDirectInput = SaysDirectInput(p);
+  }
+  ImeOpenStatusMayHaveChanged();
+}
+
+void OnUpdateProperty(IBusInputContext*, IBusProperty* property, gpointer) {
+  if (!property || !IsInputMode(property)) return;
+  gDirectInput = SaysDirectInput(property);
+  ImeOpenStatusMayHaveChanged();
+}
+
+void OnForwardKey(IBusInputContext*, guint keyval, guint, guint state, gpointer) { ImeForwardKey(keyval, state); }
+
+void OnEngineChanged(IBusBus*, gchar*, gpointer) {
+  gDirectInput = false;
+  ImeOpenStatusMayHaveChanged();
+}
+
+void Connect(gpointer object, const char* signal, GCallback handler) {
+  g_signal_connect(object, signal, handler, nullptr);
+}
+
+}  // namespace
+
+bool IbusOpen(std::string* why) {
+  if (gContext) return true;
+  ibus_init();
+  if (!ibus_get_address()) {
+    *why = "no IBus address on this session";
+    return false;
+  }
+  gBus = ibus_bus_new();
+  if (!gBus || !ibus_bus_is_connected(gBus)) {
+    *why = "the IBus daemon does not answer";
+    IbusClose();
+    return false;
+  }
+  gContext = ibus_bus_create_input_context(gBus, "movan-player");
+  if (!gContext) {
+    *why = "the IBus daemon made no input context";
+    IbusClose();
+    return false;
+  }
+  g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(gContext), kCallTimeoutMs);
+  ibus_input_context_set_capabilities(gContext, IBUS_CAP_PREEDIT_TEXT | IBUS_CAP_LOOKUP_TABLE | IBUS_CAP_FOCUS |
+                                                    IBUS_CAP_PROPERTY);
+  Connect(gContext, "commit-text", G_CALLBACK(OnCommitText));
+  Connect(gContext, "update-preedit-text", G_CALLBACK(OnUpdatePreedit));
+  Connect(gContext, "hide-preedit-text", G_CALLBACK(OnHidePreedit));
+  Connect(gContext, "update-lookup-table", G_CALLBACK(OnUpdateLookupTable));
+  Connect(gContext, "hide-lookup-table", G_CALLBACK(OnHideLookupTable));
+  Connect(gContext, "register-properties", G_CALLBACK(OnRegisterProperties));
+  Connect(gContext, "update-property", G_CALLBACK(OnUpdateProperty));
+  Connect(gContext, "forward-key-event", G_CALLBACK(OnForwardKey));
+  ibus_bus_set_watch_ibus_signal(gBus, TRUE);
+  Connect(gBus, "global-engine-changed", G_CALLBACK(OnEngineChanged));
+  gDirectInput = false;
+  return true;
+}
+
+void IbusClose() {
+  if (gContext) {
+    g_signal_handlers_disconnect_matched(gContext, G_SIGNAL_MATCH_DATA, 0, 0, nullptr, nullptr, nullptr);
+    ibus_proxy_destroy(IBUS_PROXY(gContext));
+    g_object_unref(gContext);
+  }
+  gContext = nullptr;
+  if (gBus) {
+    g_signal_handlers_disconnect_by_func(gBus, reinterpret_cast<gpointer>(OnEngineChanged), nullptr);
+    g_object_unref(gBus);
+  }
+  gBus = nullptr;
+  // Calls still under way finish now, with nobody to hear them.
+  IbusDispatch();
+}
+
+bool IbusIsOpen() { return gContext != nullptr; }
+
+void IbusFocus(bool focused) {
+  if (!gContext) return;
+  if (focused) {
+    ibus_input_context_focus_in(gContext);
+  } else {
+    ibus_input_context_focus_out(gContext);
+  }
+}
+
+bool IbusProcessKey(uint32_t keyval, uint32_t keycode, uint32_t state) {
+  return gContext && ibus_input_context_process_key_event(gContext, keyval, keycode, state);
+}
+
+void IbusDispatch() {
+  for (int i = 0; i < kDispatchBound && g_main_context_iteration(nullptr, FALSE); ++i) {
+  }
+}
+
+void IbusReset() {
+  if (gContext) ibus_input_context_reset(gContext);
+}
+
+bool IbusConverts() {
+  if (!gContext || gDirectInput) return false;
+  IBusEngineDesc* engine = ibus_input_context_get_engine(gContext);
+  if (!engine) return false;
+  g_object_ref_sink(engine);
+  const gchar* name = ibus_engine_desc_get_name(engine);
+  const bool layout = !name || std::string(name).rfind("xkb:", 0) == 0;
+  g_object_unref(engine);
+  return !layout;
+}
+
+uint32_t IbusKeyvalCharacter(uint32_t keyval) { return ibus_keyval_to_unicode(keyval); }

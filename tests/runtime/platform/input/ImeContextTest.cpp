@@ -1,0 +1,220 @@
+// The input method over IBus, end to end below the engine: a private D-Bus
+// and IBus daemon with the tests' own engines, the layer's input context,
+// and what the key-input field and the kept composition, clauses,
+// candidates and open status become key by key.
+
+#include <gtest/gtest.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "runtime/host/input/InputMethodContext.h"
+#include "runtime/platform/input/InputMethod.h"
+#include "runtime/platform/input/TextInput.h"
+#include "tests/runtime/platform/system/LayerFixture.h"
+#include "tests/support/ImeDaemons.h"
+
+namespace {
+
+// Keysyms as IBus names them.
+constexpr uint32_t kSpace = 0x20;
+constexpr uint32_t kReturn = 0xFF0D;
+constexpr uint32_t kEscape = 0xFF1B;
+constexpr uint32_t kRight = 0xFF53;
+constexpr uint32_t kDown = 0xFF54;
+constexpr uint32_t kF10 = 0xFFC7;
+constexpr uint32_t kShift = 1u << 0;
+constexpr uint32_t kRelease = 1u << 30;
+
+ImeDaemons* gDaemons = nullptr;
+
+class ImeContextTest : public LayerFixture {
+ protected:
+  static void SetUpTestSuite() { gDaemons = new ImeDaemons(); }
+  static void TearDownTestSuite() {
+    delete gDaemons;
+    gDaemons = nullptr;
+  }
+
+  void SetUp() override {
+    LayerFixture::SetUp();
+    ASSERT_EQ(gDaemons->Error(), "");
+    ASSERT_EQ(LayerInit(), 0);
+  }
+
+  // A new active field; the layer's context then exists, focused.
+  int Field(int maxLength) {
+    const int handle = CreateTextInput(maxLength, 1, 0, 0);
+    EXPECT_TRUE(HostImeUsesContext());
+    EXPECT_EQ(ActivateTextInput(handle), 0);
+    return handle;
+  }
+
+  // The engine takes over once the daemon has switched to it: the open
+  // status read after its change says which it is.
+  void Use(const char* engine, int open) {
+    ASSERT_EQ(gDaemons->UseEngine(engine), "");
+    ASSERT_TRUE(PumpUntil([&] { return gPlatform.textInput.imeOpen == open && EngineIs(engine); }))
+        << engine;
+  }
+
+  static bool EngineIs(const char* engine) {
+    // A key the engine alone would take tells whether it answers yet.
+    return std::strcmp(engine, kKanaEngine) == 0 ? HostImeOpenStatus() : !HostImeOpenStatus();
+  }
+
+  bool PumpUntil(const std::function<bool()>& done) {
+    // Bounded by the real clock: the layer's own is fake here.
+    timespec start = {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (!done()) {
+      timespec now = {};
+      clock_gettime(CLOCK_MONOTONIC, &now);
+      if (now.tv_sec - start.tv_sec > 10) return false;
+      if (PumpMessages() != 0) return false;
+      usleep(2000);
+    }
+    return true;
+  }
+
+  // A key pressed and released, as the window's events hand it over.
+  void Key(uint32_t keyval, uint32_t state = 0) {
+    std::vector<HostMessage> messages;
+    HostImeKey(keyval, 0, state, messages);
+    HostImeKey(keyval, 0, state | kRelease, messages);
+    for (const HostMessage& m : messages) events.Push(m);
+    ASSERT_EQ(PumpMessages(), 0);
+  }
+
+  static std::string Text(int handle) {
+    std::vector<char> buffer(64, '\0');
+    EXPECT_EQ(GetTextInputText(buffer.data(), handle), 0);
+    return buffer.data();
+  }
+  static std::vector<int32_t> Clauses() {
+    const TextInputState& t = gPlatform.textInput;
+    return std::vector<int32_t>(t.clauseOffsets, t.clauseOffsets + t.clauseCount);
+  }
+  static std::vector<std::string> Candidates() {
+    std::vector<std::string> texts;
+    for (int i = 0; i < KeptCandidateCount(); ++i) {
+      int room = 0;
+      const char* text = KeptCandidateText(i, &room);
+      texts.emplace_back(text, strnlen(text, static_cast<size_t>(room)));
+    }
+    return texts;
+  }
+};
+
+const std::vector<std::string> kKaCandidates = {"化", "下", "科", "課", "蚊", "可", "か"};
+const std::vector<std::string> kACandidates = {"亜", "阿", "吾", "唖", "娃", "安", "あ"};
+
+TEST_F(ImeContextTest, ANameTypedThroughCompositionClausesAndCandidates) {
+  const int field = Field(20);
+  Use(kKanaEngine, 1);
+  struct Step {
+    uint32_t key;
+    std::string composition;  // CP932
+    int cursor;               // characters, while there is a composition
+    std::vector<int32_t> clauses;
+    std::vector<std::string> candidates;
+    int selection;
+    std::string text;  // the field's
+  } steps[] = {
+      {'k', "か", 1, {0, 2}, {}, 0, ""},
+      {'a', "かあ", 2, {0, 4}, {}, 0, ""},
+      // Conversion: two clauses, the first selected, its candidates shown.
+      {kSpace, "化亜", 0, {0, 2, 4}, kKaCandidates, 0, ""},
+      {kDown, "下亜", 0, {0, 2, 4}, kKaCandidates, 1, ""},
+      {kRight, "下亜", 1, {0, 2, 4}, kACandidates, 0, ""},
+      {kDown, "下阿", 1, {0, 2, 4}, kACandidates, 1, ""},
+      // The commit reaches the field once; the list and the composition go.
+      {kReturn, "", 0, {}, {}, 0, "下阿"},
+      // Keys the engine does not take are typed as they are, once.
+      {'x', "", 0, {}, {}, 0, "下阿x"},
+      {'Z', "", 0, {}, {}, 0, "下阿xZ"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    Key(step.key, step.key == 'Z' ? kShift : 0);
+    const TextInputState& t = gPlatform.textInput;
+    EXPECT_EQ(std::string(t.composition), step.composition);
+    if (!step.composition.empty()) {
+      EXPECT_EQ(t.compositionCursor, step.cursor);
+    }
+    EXPECT_EQ(Clauses(), step.clauses);
+    EXPECT_EQ(Candidates(), step.candidates);
+    if (!step.candidates.empty()) {
+      EXPECT_EQ(KeptCandidateSelection(), step.selection);
+    }
+    EXPECT_EQ(t.imeOpen, 1);
+    EXPECT_EQ(Text(field), step.text);
+    EXPECT_EQ(GetTextInputState(field), 0);
+  }
+  // Enter with nothing composed is the field's own: it ends.
+  Key(kReturn);
+  EXPECT_EQ(GetTextInputState(field), 1);
+}
+
+TEST_F(ImeContextTest, TheInputModeAndTheEngineGiveTheOpenStatus) {
+  const int field = Field(20);
+  Use(kKanaEngine, 1);
+  // Direct input: the mode property changes, the status is read again.
+  Key(kF10);
+  EXPECT_EQ(gPlatform.textInput.imeOpen, 0);
+  Key('k');
+  EXPECT_EQ(Text(field), "k");
+  Key(kF10);
+  EXPECT_EQ(gPlatform.textInput.imeOpen, 1);
+  Key('k');
+  EXPECT_EQ(std::string(gPlatform.textInput.composition), "か");
+  Key(kEscape);
+  EXPECT_EQ(gPlatform.textInput.composition[0], '\0');
+  EXPECT_EQ(Text(field), "k");
+  EXPECT_EQ(GetTextInputState(field), 0) << "the engine took the Escape";
+  // A keyboard layout does not convert.
+  Use(kLayoutEngine, 0);
+}
+
+TEST_F(ImeContextTest, PlainTypingWithAKeyboardLayoutGivesEachCharacterOnce) {
+  const int field = Field(20);
+  Use(kLayoutEngine, 0);
+  Key('H', kShift);
+  for (const char c : std::string("ello, 1!")) Key(static_cast<uint8_t>(c));
+  Key(0xFF08);  // BackSpace
+  Key(0x04B1);  // kana_A of a kana keyboard
+  EXPECT_EQ(Text(field), "Hello, 1ア");
+  EXPECT_EQ(gPlatform.textInput.composition[0], '\0');
+  EXPECT_EQ(KeptCandidateCount(), 0);
+}
+
+TEST_F(ImeContextTest, ActivationCancelsTheCompositionAndTheContextGoesWithTheLastField) {
+  const int field = Field(20);
+  Use(kKanaEngine, 1);
+  Key('k');
+  Key('a');
+  Key(kSpace);
+  ASSERT_EQ(KeptCandidateCount(), 7);
+  events.Push(HostMessageId::Activate, 0);
+  events.Push(HostMessageId::Activate, 1);
+  ASSERT_EQ(PumpMessages(), 0);
+  const TextInputState& t = gPlatform.textInput;
+  EXPECT_EQ(std::string(t.savedComposition), "化亜");
+  ASSERT_TRUE(PumpUntil([&] { return t.composition[0] == '\0' && KeptCandidateCount() == 0; }));
+  EXPECT_EQ(t.imeOpen, 1);
+  // The engine started afresh: the next key composes alone.
+  Key('a');
+  EXPECT_EQ(std::string(t.composition), "あ");
+  EXPECT_EQ(Text(field), "");
+
+  EXPECT_EQ(DeleteTextInput(field), 0);
+  EXPECT_FALSE(HostImeUsesContext());
+  EXPECT_EQ(t.composition[0], '\0');
+  EXPECT_EQ(KeptCandidateCount(), 0);
+}
+
+}  // namespace
