@@ -16,7 +16,6 @@ namespace {
 
 constexpr uint32_t kControlMask = 1u << 2;
 constexpr uint32_t kAltMask = 1u << 3;
-constexpr uint32_t kReleaseMask = 1u << 30;
 
 struct KeptInput {
   bool context = false;  // the IBus context is in use
@@ -33,6 +32,14 @@ struct KeptInput {
 };
 
 KeptInput gKept;
+
+// The composition is gone: no text, clauses or cursor, and none under way.
+void ClearComposition(KeptInput& k) {
+  k.composition.clear();
+  k.clauses.clear();
+  k.cursorBytes = 0;
+  k.composing = false;
+}
 
 void Post(HostMessageId id, int32_t p1 = 0) {
   HostMessage m;
@@ -161,11 +168,8 @@ bool DisplaySystemPassesKeys(std::string* name) {
 void ImeSetComposition(const std::string& utf8, int cursorChars, const std::vector<int>& clauseChars) {
   KeptInput& k = gKept;
   if (utf8.empty()) {
-    k.composition.clear();
-    k.clauses.clear();
-    k.cursorBytes = 0;
     if (k.composing) Post(HostMessageId::ImeEndComposition);
-    k.composing = false;
+    ClearComposition(k);
     return;
   }
   if (!k.composing) Post(HostMessageId::ImeStartComposition);
@@ -203,15 +207,12 @@ void ImeSetCandidates(const std::vector<std::string>& utf8, int selection, int p
 void ImeOpenStatusMayHaveChanged() { Post(HostMessageId::ImeNotify, kImeOpenStatusChanged); }
 
 void ImeForwardKey(uint32_t keyval, uint32_t state) {
-  if ((state & kReleaseMask) == 0) AppendTypedKey(keyval, state, gKept.pending);
+  if ((state & kHostImeKeyReleased) == 0) AppendTypedKey(keyval, state, gKept.pending);
 }
 
 void ImeForget() {
   KeptInput& k = gKept;
-  k.composition.clear();
-  k.clauses.clear();
-  k.cursorBytes = 0;
-  k.composing = false;
+  ClearComposition(k);
   k.results.clear();
   k.candidates.clear();
   k.candidatesShown = false;
@@ -324,17 +325,14 @@ bool HostImeOpenStatus() { return gKept.context ? IbusConverts() : true; }
 
 void HostImeCancelComposition() {
   if (gKept.context) IbusReset();
-  gKept.composition.clear();
-  gKept.clauses.clear();
-  gKept.cursorBytes = 0;
-  gKept.composing = false;
+  ClearComposition(gKept);
 }
 
 void HostImeKey(uint32_t keyval, uint32_t keycode, uint32_t state, std::vector<HostMessage>& out) {
   const bool taken = gKept.context && IbusProcessKey(keyval, keycode, state);
   // What the engine said while it took the key comes with it.
   if (gKept.context) IbusDispatch();
-  if ((state & kReleaseMask) != 0) {
+  if ((state & kHostImeKeyReleased) != 0) {
     TakePending(out);
     return;
   }

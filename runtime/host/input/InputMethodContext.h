@@ -72,6 +72,8 @@ void HostImeCancelComposition();
 // modifier state (release included). The messages the key stands for are
 // appended to out: the composition's when the engine took the key, else
 // the key and its typed characters.
+// The bit of state that marks a release, as IBus has it.
+constexpr uint32_t kHostImeKeyReleased = 1u << 30;
 void HostImeKey(uint32_t keyval, uint32_t keycode, uint32_t state, std::vector<HostMessage>& out);
 // Runs what the context has to say (its signals, on this thread, without
 // waiting) and appends the resulting messages.

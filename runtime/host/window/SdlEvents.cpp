@@ -117,8 +117,7 @@ void TranslateX11Key(const SDL_SysWMmsg& msg, std::vector<HostMessage>& out) {
   KeySym keysym = NoSymbol;
   char typed[32];
   XLookupString(&event.xkey, typed, sizeof typed, &keysym, nullptr);
-  constexpr uint32_t kReleaseFlag = 1u << 30;
-  const uint32_t state = event.xkey.state | (event.type == KeyRelease ? kReleaseFlag : 0);
+  const uint32_t state = event.xkey.state | (event.type == KeyRelease ? kHostImeKeyReleased : 0);
   HostImeKey(static_cast<uint32_t>(keysym), event.xkey.keycode - 8, state, out);
 }
 

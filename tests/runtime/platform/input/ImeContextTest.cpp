@@ -28,7 +28,6 @@ constexpr uint32_t kRight = 0xFF53;
 constexpr uint32_t kDown = 0xFF54;
 constexpr uint32_t kF10 = 0xFFC7;
 constexpr uint32_t kShift = 1u << 0;
-constexpr uint32_t kRelease = 1u << 30;
 
 ImeDaemons* gDaemons = nullptr;
 
@@ -85,7 +84,7 @@ class ImeContextTest : public LayerFixture {
   void Key(uint32_t keyval, uint32_t state = 0) {
     std::vector<HostMessage> messages;
     HostImeKey(keyval, 0, state, messages);
-    HostImeKey(keyval, 0, state | kRelease, messages);
+    HostImeKey(keyval, 0, state | kHostImeKeyReleased, messages);
     for (const HostMessage& m : messages) events.Push(m);
     ASSERT_EQ(PumpMessages(), 0);
   }
