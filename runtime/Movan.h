@@ -374,9 +374,9 @@ int FillDDPixelFormat(DDPixelFormat* format, int depth, uint32_t redMask, uint32
 // The screen's 32-byte pixel-format record.
 const DDPixelFormat* GetScreenFormatRecord();
 
-// Shows the back screen in the window at once: the frame loop paces the
-// frames (with the front screen as the draw target a flip only waits for the
-// vertical blank). 0; -1 before the screen exists.
+// Shows the back screen in the window at the display's next vertical blank
+// (at once with SetWaitVsync(0)); with the front screen as the draw target a
+// flip only waits for the blank. 0; -1 before the screen exists.
 int FlipScreen();
 int PresentScreen();
 

@@ -228,8 +228,12 @@ BENCHMARK(BM_DemoGalleryShowFrame)->UseManualTime()->Unit(benchmark::kMicrosecon
 // The demo played in real time for ten seconds, the hero standing in the
 // town while its people walk, at the game frame rates of frame steps 1, 2
 // and 3 (60, 30 and 20): the frame loop's passes a second, as the game's own
-// frame counter sees them, and the frames drawn a second. The count starts a
-// second in, once the SoundFont has loaded.
+// frame counter sees them, and the frames drawn a second; how evenly the
+// drawn frames reach the window (the share of intervals between presents
+// within 15-18.5 ms at step 1, within 1.5 ms of 33.3 and 50 ms at steps 2
+// and 3), the frames the loop found over their budget (each makes the next
+// one skip its drawing) and the longest gap between presents. The count
+// starts a second in, once the SoundFont has loaded.
 void BM_DemoFramesPerSecond(benchmark::State& state) {
   const int32_t step = static_cast<int32_t>(state.range(0));
   TestDirectory dir;
@@ -237,8 +241,13 @@ void BM_DemoFramesPerSecond(benchmark::State& state) {
   game.gameDat.settingBytes[GameInfo::kFramesPerSecond] = static_cast<uint8_t>(60 / step);
   WriteGameFolder(dir.Path(), game);
   constexpr double kSeconds = 10.0;
+  const double evenFromMs = step == 1 ? 15.0 : step * 1000.0 / 60.0 - 1.5;
+  const double evenToMs = step == 1 ? 18.5 : step * 1000.0 / 60.0 + 1.5;
   double framesPerSecond = 0;
   double drawsPerSecond = 0;
+  double evenPresents = 0;
+  double longestGapMs = 0;
+  int64_t lateFrames = 0;
   for (auto _ : state) {
     PlayHarness play(dir.Path());
     play.realClock = true;
@@ -247,6 +256,7 @@ void BM_DemoFramesPerSecond(benchmark::State& state) {
     const int64_t firstFrame = 60 / step;
     double start = 0;
     int64_t startFlips = 0;
+    size_t firstPresent = 0;
     play.onFrame = [&](int64_t frame) {
       if (frame == 1) MidiPlayerWaitForSoundFont();
       if (frame < firstFrame) return;
@@ -254,11 +264,22 @@ void BM_DemoFramesPerSecond(benchmark::State& state) {
       if (frame == firstFrame) {
         start = now;
         startFlips = gScreen.flipCount;
+        firstPresent = play.shownAtNs.size();
         return;
       }
+      if (RunningGameScene()->pacer.drawAllowed == 0) ++lateFrames;
       if (now - start < kSeconds) return;
       framesPerSecond = static_cast<double>(frame - firstFrame) / (now - start);
       drawsPerSecond = static_cast<double>(gScreen.flipCount - startFlips) / (now - start);
+      int64_t even = 0;
+      int64_t intervals = 0;
+      for (size_t i = firstPresent + 1; i < play.shownAtNs.size(); ++i) {
+        const double ms = static_cast<double>(play.shownAtNs[i] - play.shownAtNs[i - 1]) * 1e-6;
+        longestGapMs = std::max(longestGapMs, ms);
+        even += ms >= evenFromMs && ms <= evenToMs ? 1 : 0;
+        ++intervals;
+      }
+      evenPresents = intervals > 0 ? static_cast<double>(even) / static_cast<double>(intervals) : 0;
       state.SetIterationTime(now - start);
       play.EndNow();
     };
@@ -267,6 +288,9 @@ void BM_DemoFramesPerSecond(benchmark::State& state) {
   }
   state.counters["frames_per_second"] = framesPerSecond;
   state.counters["draws_per_second"] = drawsPerSecond;
+  state.counters["even_presents"] = evenPresents;
+  state.counters["late_frames"] = static_cast<double>(lateFrames);
+  state.counters["longest_present_gap_ms"] = longestGapMs;
 }
 BENCHMARK(BM_DemoFramesPerSecond)->DenseRange(1, 3)->ArgName("step")->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
 

@@ -32,7 +32,19 @@ void FakeSleepUntilTickMs(uint32_t tickMs) {
   if (gOnSleep) gOnSleep(static_cast<uint32_t>(gNowUs.load() / 1000));
 }
 
-const HostClockSource kFakeClock = {FakeTickMs, FakeCounter, FakeFrequency, FakeSleepMs, FakeSleepUntilTickMs};
+uint64_t FakeMonotonicNs() { return gNowUs.load() * 1000; }
+
+// The fake clock counts whole microseconds: a deadline inside one wakes at
+// its end, then as late as every sleep.
+void FakeSleepUntilNs(uint64_t ns) {
+  const uint64_t untilUs = (ns + 999) / 1000;
+  if (untilUs <= gNowUs.load()) return;
+  gNowUs = untilUs + gOversleepUs.load();
+  if (gOnSleep) gOnSleep(static_cast<uint32_t>(gNowUs.load() / 1000));
+}
+
+const HostClockSource kFakeClock = {FakeTickMs,           FakeCounter,     FakeFrequency,   FakeSleepMs,
+                                    FakeSleepUntilTickMs, FakeMonotonicNs, FakeSleepUntilNs};
 
 }  // namespace
 

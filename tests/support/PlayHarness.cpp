@@ -12,6 +12,7 @@
 #include "runtime/graphics/state/DrawState.h"
 #include "runtime/graphics/state/ScreenDevice.h"
 #include "runtime/host/screen/Presenter.h"
+#include "runtime/host/system/Clock.h"
 #include "runtime/host/sound/SoundDevice.h"
 #include "runtime/host/system/InstanceLock.h"
 #include "runtime/host/system/MessageBox.h"
@@ -46,6 +47,7 @@ class HashingPresenter : public HostPresenter {
   void Present(const HostFrame& frame, int, int) override {
     // The layer's own first screens at start-up are no frames of the game.
     if (frame_ < 0) return;
+    harness_.shownAtNs.push_back(HostMonotonicNs());
     if (!shown_) {
       shown_ = true;
       harness_.firstFrameSeconds = Seconds() - start;
@@ -120,6 +122,10 @@ void PlayHarness::HoldNow(std::vector<int> keys) {
   parts_->held = std::move(keys);
 }
 
+void PlayHarness::AdvanceClockUs(uint32_t microseconds) {
+  if (parts_ && parts_->clock) parts_->clock->AdvanceUs(microseconds);
+}
+
 void PlayHarness::EndNow() {
   if (parts_) parts_->frames = parts_->frame + 1;
 }
@@ -148,6 +154,7 @@ void PlayHarness::Play(int64_t frames, const std::string& commandLine) {
   firstFrameSeconds = 0;
   frameHashes.clear();
   hashFrames.clear();
+  shownAtNs.clear();
   errorScreens.clear();
   messageBoxes.clear();
 

@@ -57,6 +57,9 @@ class PlayHarness {
   // From inside onFrame: exactly these keys are held from this frame on
   // (until another call or a later Hold), for scripts that watch the game.
   void HoldNow(std::vector<int> keys);
+  // From inside onFrame: this frame's work takes this long on the
+  // harness's clock (a fake clock only moves while the player waits).
+  void AdvanceClockUs(uint32_t microseconds);
   // From inside onFrame: this frame is the last one (for runs that end by
   // the clock rather than at a frame count).
   void EndNow();
@@ -105,6 +108,9 @@ class PlayHarness {
   std::vector<int64_t> hashFrames;
   std::vector<std::array<std::string, 3>> errorScreens;
   std::vector<std::string> messageBoxes;  // "title: text"
+  // The host's monotonic time of each frame of the game shown, in
+  // nanoseconds (the fake clock's or the machine's).
+  std::vector<uint64_t> shownAtNs;
   // Seconds from the start of Play to the first frame shown.
   double firstFrameSeconds = 0;
 

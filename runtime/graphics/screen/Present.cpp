@@ -31,10 +31,16 @@ HostFrame FrameOf(const MemImg& image) {
   return HostFrame{image.pixels, image.width, image.height, image.store->pitch, MemImgBytesPerPixel(image.store)};
 }
 
-// One pump pass between polls; false once the window is gone.
-bool PumpBetweenPolls() {
-  HostSleepMs(1);
-  return PumpMessagesUnlocked() != -1;
+// Polls the clock until it reaches the beat, pumping the window's messages
+// between polls a millisecond apart; the last sleep ends on the beat itself,
+// so the wait loses nothing to sleeps that wake late. False once the window
+// is gone.
+bool PollUntilBeat(uint64_t beatNs) {
+  while (HostMonotonicNs() < beatNs) {
+    HostSleepUntilNs(std::min(beatNs, HostMonotonicNs() + 1000000u));
+    if (PumpMessagesUnlocked() == -1) return false;
+  }
+  return true;
 }
 
 // The on-screen log over the whole screen, in a plain copy at full
@@ -115,27 +121,32 @@ int PresentScreen() {
   return 0;
 }
 
-// The picture goes to the window system, which shows it as it is handed
-// over: nothing here waits for the display. A wait for the clock's own
-// vertical blank would only hold each drawn frame back to the next beat of
-// a clock the frame loop does not follow, and the frame loop, which paces
-// the game by its budgets, would lose that time.
-void WaitVerticalBlankPaced() { gScreen.lastVsyncWaitMs = HostTickMs(); }
+// Holds the present to the display's next vertical blank, so that frames
+// are shown on its beat. A frame ahead of the last wait by less than the
+// minimum vsync interval first sleeps out that interval, in one sleep to its
+// end.
+void WaitVerticalBlankPaced() {
+  if (gScreen.minVsyncInterval >= 0 &&
+      static_cast<int32_t>(HostTickMs() - gScreen.lastVsyncWaitMs) < gScreen.minVsyncInterval) {
+    HostSleepUntilTickMs(gScreen.lastVsyncWaitMs + static_cast<uint32_t>(gScreen.minVsyncInterval));
+    HostWaitForVerticalBlankBegin();
+  } else {
+    HostSleepMs(0);
+    if (!HostVerticalBlankInProgress()) HostWaitForVerticalBlankBegin();
+  }
+  gScreen.lastVsyncWaitMs = HostTickMs();
+}
 
 int WaitVerticalBlank(int count) {
   if (!gScreen.displayObject) return -1;
   WaitWhileInactive();
   if (count == 0) {
-    while (!HostVerticalBlankInProgress()) {
-      if (!PumpBetweenPolls()) break;
-    }
+    if (!HostVerticalBlankInProgress()) PollUntilBeat(HostNextVerticalBlankNs());
     return 0;
   }
+  // Each blank waited for is the next beat: one in progress has begun already.
   for (int i = 0; i < count; ++i) {
-    bool gone = false;
-    while (HostVerticalBlankInProgress() && !gone) gone = !PumpBetweenPolls();
-    while (!HostVerticalBlankInProgress() && !gone) gone = !PumpBetweenPolls();
-    if (gone) break;
+    if (!PollUntilBeat(HostNextVerticalBlankNs())) break;
   }
   return PumpMessagesUnlocked() < 0 ? -1 : 0;
 }

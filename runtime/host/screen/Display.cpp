@@ -22,9 +22,16 @@ int RefreshRate() {
   return mode.refresh_rate;
 }
 
-// The frame the tick falls in, and the millisecond inside the frame's
-// thousandths: frame n spans ticks [n * 1000 / rate, (n + 1) * 1000 / rate).
-uint64_t FrameOf(uint32_t tick, int rate) { return static_cast<uint64_t>(tick) * static_cast<uint64_t>(rate) / 1000; }
+// Beat n of a display at rate Hz falls at ceil(n * 10^9 / rate) ns from the
+// clock's origin; the beat a time falls after is floor(ns * rate / 10^9).
+uint64_t BeatTime(uint64_t beat, int rate) {
+  const auto hz = static_cast<unsigned>(rate);
+  return static_cast<uint64_t>((static_cast<unsigned __int128>(beat) * 1000000000u + hz - 1) / hz);
+}
+
+uint64_t BeatOf(uint64_t ns, int rate) {
+  return static_cast<uint64_t>(static_cast<unsigned __int128>(ns) * static_cast<unsigned>(rate) / 1000000000u);
+}
 
 }  // namespace
 
@@ -49,15 +56,13 @@ void HostSetDisplayModeFilter(HostDisplayModeFilter filter) { gFilter = filter; 
 
 bool HostVerticalBlankInProgress() {
   const int rate = RefreshRate();
-  const uint32_t tick = HostTickMs();
-  // In the blank when the tick one millisecond earlier lay in the previous frame.
-  return FrameOf(tick, rate) != FrameOf(tick - 1, rate) || tick == 0;
+  const uint64_t now = HostMonotonicNs();
+  return now - BeatTime(BeatOf(now, rate), rate) < 1000000000u / static_cast<unsigned>(rate) / 32;
 }
 
-void HostWaitForVerticalBlankBegin() {
+uint64_t HostNextVerticalBlankNs() {
   const int rate = RefreshRate();
-  const uint64_t frame = FrameOf(HostTickMs(), rate);
-  // A frame lasts at most 1000 ms (a rate of 1 Hz); the bound only guards a
-  // clock that never moves.
-  for (int i = 0; i < 1000 && FrameOf(HostTickMs(), rate) == frame; ++i) HostSleepMs(1);
+  return BeatTime(BeatOf(HostMonotonicNs(), rate) + 1, rate);
 }
+
+void HostWaitForVerticalBlankBegin() { HostSleepUntilNs(HostNextVerticalBlankNs()); }

@@ -29,8 +29,13 @@ int HostDisplayModeDepth();
 using HostDisplayModeFilter = bool (*)(int width, int height, int depth, int refreshRate);
 void HostSetDisplayModeFilter(HostDisplayModeFilter filter);
 
-// The vertical blank: the first millisecond of every frame of the desktop's
-// refresh rate, counted on the host's millisecond tick.
+// The vertical blank: a steady beat at the display's refresh rate, counted
+// on the host's monotonic clock from its origin, so that every wait for it
+// ends on the beat's own time however late the waits before it woke. A
+// blank lasts the first 1/32 of each frame.
 bool HostVerticalBlankInProgress();
-// Sleeps until the next vertical blank begins (at most one frame).
+// Sleeps until the next vertical blank begins (at most one frame): one
+// sleep to the beat's absolute time.
 void HostWaitForVerticalBlankBegin();
+// The monotonic time of the next beat after now.
+uint64_t HostNextVerticalBlankNs();

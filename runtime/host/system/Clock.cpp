@@ -28,7 +28,14 @@ void RealSleepUntilTickMs(uint32_t tickMs) {
   }
 }
 
-const HostClockSource kRealClock = {RealTickMs, RealCounter, RealCounterFrequency, RealSleepMs, RealSleepUntilTickMs};
+void RealSleepUntilNs(uint64_t ns) {
+  const timespec at = {static_cast<time_t>(ns / 1000000000ull), static_cast<long>(ns % 1000000000ull)};
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
+  }
+}
+
+const HostClockSource kRealClock = {RealTickMs,           RealCounter,          RealCounterFrequency, RealSleepMs,
+                                    RealSleepUntilTickMs, MonotonicNanoseconds, RealSleepUntilNs};
 std::atomic<const HostClockSource*> gClock{&kRealClock};
 
 }  // namespace
@@ -38,6 +45,9 @@ uint64_t HostCounter() { return gClock.load(std::memory_order_relaxed)->counter(
 uint64_t HostCounterFrequency() { return gClock.load(std::memory_order_relaxed)->counterFrequency(); }
 void HostSleepMs(uint32_t ms) { gClock.load(std::memory_order_relaxed)->sleepMs(ms); }
 void HostSleepUntilTickMs(uint32_t tickMs) { gClock.load(std::memory_order_relaxed)->sleepUntilTickMs(tickMs); }
+
+uint64_t HostMonotonicNs() { return gClock.load(std::memory_order_relaxed)->monotonicNs(); }
+void HostSleepUntilNs(uint64_t ns) { gClock.load(std::memory_order_relaxed)->sleepUntilNs(ns); }
 
 uint32_t HostTickPeriodMs() { return 1; }
 

@@ -13,6 +13,10 @@ struct HostClockSource {
   // Sleeps until the millisecond tick reads tickMs (a tick already reached
   // returns at once).
   void (*sleepUntilTickMs)(uint32_t tickMs);
+  // The monotonic clock in nanoseconds from a fixed origin, and a sleep
+  // until it reads at least ns (a time already passed returns at once).
+  uint64_t (*monotonicNs)();
+  void (*sleepUntilNs)(uint64_t ns);
 };
 
 uint32_t HostTickMs();
@@ -22,6 +26,10 @@ void HostSleepMs(uint32_t ms);
 // Wakes at the very millisecond asked for: unlike a sleep of the time left,
 // no sleep's lateness carries over into the next.
 void HostSleepUntilTickMs(uint32_t tickMs);
+// The same clock to the nanosecond, for waits that must land on a deadline
+// finer than the tick (the display's vertical blank).
+uint64_t HostMonotonicNs();
+void HostSleepUntilNs(uint64_t ns);
 // The finest step of the millisecond tick (what the layer asks the
 // multimedia timer for as its minimum period).
 uint32_t HostTickPeriodMs();

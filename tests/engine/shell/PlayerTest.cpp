@@ -188,6 +188,28 @@ TEST_F(PlayerTest, FramesKeepTheGameRateWhenEverySleepWakesLate) {
   }
 }
 
+TEST_F(PlayerTest, AfterALateFrameThePresentsComeBackToTheDisplaysBeat) {
+  WriteGame(SmallGame());
+  PlayHarness play(dir.Path());
+  constexpr int64_t kLateFrame = 100;
+  // Every frame's work takes 2 ms, one frame's 40 ms more.
+  play.onFrame = [&](int64_t frame) { play.AdvanceClockUs(frame == kLateFrame ? 42000 : 2000); };
+  play.Play(kLateFrame + 90);
+  ASSERT_EQ(play.shownAtNs.size(), play.hashFrames.size());
+  size_t late = 0;
+  while (late < play.hashFrames.size() && play.hashFrames[late] <= kLateFrame) ++late;
+  ASSERT_GE(play.shownAtNs.size(), late + 6 + 61);
+  // Within six frames the presents are back on the 60 Hz beat, and stay.
+  const size_t back = late + 6;
+  for (size_t i = back; i < back + 60; ++i) {
+    const uint64_t interval = play.shownAtNs[i + 1] - play.shownAtNs[i];
+    EXPECT_GE(interval, 16000000u) << "present " << i - late << " after the late frame";
+    EXPECT_LE(interval, 17000000u) << "present " << i - late << " after the late frame";
+  }
+  // 60 frames on the beat take a second (the fake clock counts microseconds).
+  EXPECT_NEAR(static_cast<double>(play.shownAtNs[back + 60] - play.shownAtNs[back]), 1e9, 2000.0);
+}
+
 TEST_F(PlayerTest, AStartMapThatCannotBeReadEndsTheGameAtItsFirstFrame) {
   GameFolderContent game = SmallGame();
   game.maps.clear();

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "runtime/graphics/graphic/DrawTarget.h"
 #include "runtime/graphics/screen/Present.h"
+#include "runtime/host/screen/Display.h"
 #include "runtime/host/system/Clock.h"
 #include "runtime/platform/window/WindowProcedure.h"
 #include "tests/runtime/graphics/GraphicsFixture.h"
@@ -65,20 +68,54 @@ TEST_F(PresentTest, PresentingTheFrontScreenOnlyWaitsForTheBlank) {
   EXPECT_LE(HostTickMs() - before, 40u);
 }
 
-TEST_F(PresentTest, PresentsWaitForNoBlankWithVsyncOnOrOff) {
+// Where beat n of the 60 Hz display falls on the fake clock (microseconds).
+uint64_t BeatUs(uint64_t beat) { return (beat * 1000000 + 59) / 60; }
+
+TEST_F(PresentTest, PresentsLandOnTheBlankUnlessVsyncIsOff) {
   Start(32);
   SetDrawTarget(kBackScreen);
-  // Each frame's work takes 2 ms; the frame loop's budgets pace the frames,
-  // so ten presents take those 20 ms and no more.
   clock.AdvanceOnEveryTickRead(0);
-  for (const int vsync : {1, 0}) {
-    SetWaitVsync(vsync);
-    const uint32_t before = HostTickMs();
-    for (int i = 0; i < 10; ++i) {
+  // Each frame's work takes 2 ms: with vsync each present waits for the
+  // next beat, without it ten presents take those 20 ms and no more.
+  clock.SetMs(3000);
+  std::vector<uint64_t> shownAtUs;
+  for (int i = 0; i < 10; ++i) {
+    clock.AdvanceMs(2);
+    PresentScreen();
+    shownAtUs.push_back(clock.NowUs());
+  }
+  for (size_t i = 0; i < shownAtUs.size(); ++i) {
+    // 3000 ms is beat 180; presents at beats 181 to 190.
+    EXPECT_EQ(shownAtUs[i], BeatUs(181 + i)) << i;
+  }
+  SetWaitVsync(0);
+  const uint32_t before = HostTickMs();
+  for (int i = 0; i < 10; ++i) {
+    clock.AdvanceMs(2);
+    PresentScreen();
+  }
+  EXPECT_EQ(HostTickMs() - before, 20u);
+}
+
+TEST_F(PresentTest, SixtyWaitsForTheBlankTakeOneSecondHoweverLateSleepsWake) {
+  Start(32);
+  SetDrawTarget(kBackScreen);
+  clock.AdvanceOnEveryTickRead(0);
+  for (const uint32_t lateUs : {0u, 300u, 900u}) {
+    clock.OversleepBy(lateUs);
+    // From a beat (2000 ms is beat 120) to the end of the 60th wait: the
+    // display's own wait, then presents of frames whose work takes 2 ms.
+    clock.SetMs(2000);
+    for (int i = 0; i < 60; ++i) HostWaitForVerticalBlankBegin();
+    EXPECT_GE(clock.NowUs(), 3000000u) << lateUs;
+    EXPECT_LE(clock.NowUs(), 3001000u) << lateUs;
+    clock.SetMs(2000);
+    for (int i = 0; i < 60; ++i) {
       clock.AdvanceMs(2);
       PresentScreen();
     }
-    EXPECT_EQ(HostTickMs() - before, 20u) << vsync;
+    EXPECT_GE(clock.NowUs(), 3000000u) << lateUs;
+    EXPECT_LE(clock.NowUs(), 3001000u) << lateUs;
   }
 }
 
