@@ -124,7 +124,9 @@ int PresentScreen() {
 // Holds the present to the display's next vertical blank, so that frames
 // are shown on its beat. A frame ahead of the last wait by less than the
 // minimum vsync interval first sleeps out that interval, in one sleep to its
-// end.
+// end. A blank shows one frame: a present that finds the blank its last
+// present went out in still in progress waits for the next one, or a light
+// frame after it would go out at once and bunch the frames.
 void WaitVerticalBlankPaced() {
   if (gScreen.minVsyncInterval >= 0 &&
       static_cast<int32_t>(HostTickMs() - gScreen.lastVsyncWaitMs) < gScreen.minVsyncInterval) {
@@ -132,9 +134,12 @@ void WaitVerticalBlankPaced() {
     HostWaitForVerticalBlankBegin();
   } else {
     HostSleepMs(0);
-    if (!HostVerticalBlankInProgress()) HostWaitForVerticalBlankBegin();
+    if (!HostVerticalBlankInProgress() || HostLastVerticalBlankNs() == gScreen.lastVsyncBlankNs) {
+      HostWaitForVerticalBlankBegin();
+    }
   }
   gScreen.lastVsyncWaitMs = HostTickMs();
+  gScreen.lastVsyncBlankNs = HostLastVerticalBlankNs();
 }
 
 int WaitVerticalBlank(int count) {

@@ -62,6 +62,7 @@ struct ScreenState {
   int32_t endSceneBeforeDraw = 0;
   // Vertical-blank pacing.
   uint32_t lastVsyncWaitMs = 0;
+  uint64_t lastVsyncBlankNs = 0;  // the blank the last paced present went out in
   int32_t minVsyncInterval = -1;
   int32_t frameTime = -1;
   int32_t refreshEstimate = -1;

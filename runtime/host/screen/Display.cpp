@@ -22,16 +22,19 @@ int RefreshRate() {
   return mode.refresh_rate;
 }
 
-// Beat n of a display at rate Hz falls at ceil(n * 10^9 / rate) ns from the
-// clock's origin; the beat a time falls after is floor(ns * rate / 10^9).
+// Beat n of a display at rate Hz falls on the millisecond ceil(n * 1000 /
+// rate) from the clock's origin: on average exactly the rate, and on the
+// millisecond tick the frame loop measures frames with, so frames shown on
+// consecutive beats take whole 16 or 17 ms and three of them 50 ms at 60 Hz
+// (beats at fractions of a millisecond would make a frame on the beat read
+// as 18 ms whenever its wake-up came a little later than the last).
 uint64_t BeatTime(uint64_t beat, int rate) {
-  const auto hz = static_cast<unsigned>(rate);
-  return static_cast<uint64_t>((static_cast<unsigned __int128>(beat) * 1000000000u + hz - 1) / hz);
+  const auto hz = static_cast<uint64_t>(rate);
+  return (beat * 1000 + hz - 1) / hz * 1000000;
 }
 
-uint64_t BeatOf(uint64_t ns, int rate) {
-  return static_cast<uint64_t>(static_cast<unsigned __int128>(ns) * static_cast<unsigned>(rate) / 1000000000u);
-}
+// The last beat at or before ns.
+uint64_t BeatOf(uint64_t ns, int rate) { return ns / 1000000 * static_cast<uint64_t>(rate) / 1000; }
 
 }  // namespace
 
@@ -58,6 +61,11 @@ bool HostVerticalBlankInProgress() {
   const int rate = RefreshRate();
   const uint64_t now = HostMonotonicNs();
   return now - BeatTime(BeatOf(now, rate), rate) < 1000000000u / static_cast<unsigned>(rate) / 32;
+}
+
+uint64_t HostLastVerticalBlankNs() {
+  const int rate = RefreshRate();
+  return BeatTime(BeatOf(HostMonotonicNs(), rate), rate);
 }
 
 uint64_t HostNextVerticalBlankNs() {

@@ -30,12 +30,15 @@ using HostDisplayModeFilter = bool (*)(int width, int height, int depth, int ref
 void HostSetDisplayModeFilter(HostDisplayModeFilter filter);
 
 // The vertical blank: a steady beat at the display's refresh rate, counted
-// on the host's monotonic clock from its origin, so that every wait for it
-// ends on the beat's own time however late the waits before it woke. A
-// blank lasts the first 1/32 of each frame.
+// on the host's monotonic clock from its origin and falling on whole
+// milliseconds, so that every wait for it ends on the beat's own time
+// however late the waits before it woke. A blank lasts the first 1/32 of
+// each frame.
 bool HostVerticalBlankInProgress();
 // Sleeps until the next vertical blank begins (at most one frame): one
 // sleep to the beat's absolute time.
 void HostWaitForVerticalBlankBegin();
+// The monotonic time of the last beat at or before now.
+uint64_t HostLastVerticalBlankNs();
 // The monotonic time of the next beat after now.
 uint64_t HostNextVerticalBlankNs();

@@ -68,8 +68,9 @@ TEST_F(PresentTest, PresentingTheFrontScreenOnlyWaitsForTheBlank) {
   EXPECT_LE(HostTickMs() - before, 40u);
 }
 
-// Where beat n of the 60 Hz display falls on the fake clock (microseconds).
-uint64_t BeatUs(uint64_t beat) { return (beat * 1000000 + 59) / 60; }
+// Where beat n of the 60 Hz display falls on the fake clock (microseconds):
+// on whole milliseconds, 16 or 17 apart.
+uint64_t BeatUs(uint64_t beat) { return (beat * 1000 + 59) / 60 * 1000; }
 
 TEST_F(PresentTest, PresentsLandOnTheBlankUnlessVsyncIsOff) {
   Start(32);
@@ -104,18 +105,23 @@ TEST_F(PresentTest, SixtyWaitsForTheBlankTakeOneSecondHoweverLateSleepsWake) {
   for (const uint32_t lateUs : {0u, 300u, 900u}) {
     clock.OversleepBy(lateUs);
     // From a beat (2000 ms is beat 120) to the end of the 60th wait: the
-    // display's own wait, then presents of frames whose work takes 2 ms.
+    // display's own wait, then presents of frames whose work takes 2 ms or
+    // nothing.
     clock.SetMs(2000);
     for (int i = 0; i < 60; ++i) HostWaitForVerticalBlankBegin();
     EXPECT_GE(clock.NowUs(), 3000000u) << lateUs;
     EXPECT_LE(clock.NowUs(), 3001000u) << lateUs;
-    clock.SetMs(2000);
-    for (int i = 0; i < 60; ++i) {
-      clock.AdvanceMs(2);
-      PresentScreen();
+    // Presents from the middle of a frame, so that the first waits too.
+    for (const uint32_t workUs : {2000u, 0u}) {
+      clock.SetMs(2005);
+      for (int i = 0; i < 60; ++i) {
+        clock.AdvanceUs(workUs);
+        PresentScreen();
+      }
+      // Frames of no work at all still go out one a blank.
+      EXPECT_GE(clock.NowUs(), 3000000u) << lateUs << " " << workUs;
+      EXPECT_LE(clock.NowUs(), 3001000u) << lateUs << " " << workUs;
     }
-    EXPECT_GE(clock.NowUs(), 3000000u) << lateUs;
-    EXPECT_LE(clock.NowUs(), 3001000u) << lateUs;
   }
 }
 
