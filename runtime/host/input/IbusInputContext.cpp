@@ -15,9 +15,17 @@ namespace {
 constexpr int kCallTimeoutMs = 1000;
 // Signals run per dispatch at most, so that a flood cannot hold the pump.
 constexpr int kDispatchBound = 256;
+// Opening the context waits on the daemon this long in all: a daemon that
+// accepts and never answers (stuck, or stopped) costs the game no more, and
+// the window system's input method stays.
+constexpr gint64 kOpenTimeoutUs = 1000 * 1000;
 
-IBusBus* gBus = nullptr;
+GDBusConnection* gConnection = nullptr;
+guint gEngineWatch = 0;
 IBusInputContext* gContext = nullptr;
+// The address of a daemon that let an opening run out of time: it is not
+// asked again this run, or every new field would wait on it once more.
+std::string gSilentAddress;
 // The engine's input mode property says direct input.
 bool gDirectInput = false;
 
@@ -115,7 +123,7 @@ void OnUpdateProperty(IBusInputContext*, IBusProperty* property, gpointer) {
 
 void OnForwardKey(IBusInputContext*, guint keyval, guint, guint state, gpointer) { ImeForwardKey(keyval, state); }
 
-void OnEngineChanged(IBusBus*, gchar*, gpointer) {
+void OnEngineChanged(GDBusConnection*, const gchar*, const gchar*, const gchar*, const gchar*, GVariant*, gpointer) {
   gDirectInput = false;
   ImeOpenStatusMayHaveChanged();
 }
@@ -124,24 +132,131 @@ void Connect(gpointer object, const char* signal, GCallback handler) {
   g_signal_connect(object, signal, handler, nullptr);
 }
 
+// One asynchronous call of the opening. Its result waits here for the
+// opening; a call the opening gave up on drops its late result itself.
+struct PendingCall {
+  GAsyncResult* result = nullptr;
+  bool abandoned = false;
+};
+
+void OnCallDone(GObject*, GAsyncResult* result, gpointer data) {
+  auto* call = static_cast<PendingCall*>(data);
+  if (call->abandoned) {
+    // What the call made goes with its task.
+    delete call;
+    return;
+  }
+  call->result = G_ASYNC_RESULT(g_object_ref(result));
+}
+
+gboolean KeepWaking(gpointer) { return G_SOURCE_CONTINUE; }
+
+// Runs the main context until the call has its result or the deadline has
+// passed, and hands the result over (the caller unrefs it). Past the
+// deadline: nullptr, and the call is cancelled and left to drop its result.
+GAsyncResult* Await(PendingCall* call, gint64 deadline, GCancellable* cancellable) {
+  // A timer wakes the main context's wait at the deadline.
+  const gint64 leftMs = std::max<gint64>(deadline - g_get_monotonic_time(), 0) / 1000;
+  GSource* timer = g_timeout_source_new(static_cast<guint>(leftMs + 1));
+  g_source_set_callback(timer, KeepWaking, nullptr, nullptr);
+  g_source_attach(timer, nullptr);
+  while (!call->result && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  g_source_destroy(timer);
+  g_source_unref(timer);
+  GAsyncResult* result = call->result;
+  if (!result) {
+    call->abandoned = true;
+    g_cancellable_cancel(cancellable);
+    return nullptr;
+  }
+  delete call;
+  return result;
+}
+
+void RanOutOfTime(bool* late, std::string* why) {
+  *late = true;
+  *why = "the IBus daemon does not answer in time";
+}
+
+// Made by hand rather than by IBus's own bus object, whose connection waits
+// without a bound: a socket that accepts and never answers would hold the
+// game for good.
+GDBusConnection* ConnectToDaemon(const std::string& address, gint64 deadline, GCancellable* cancellable, bool* late,
+                                 std::string* why) {
+  auto* call = new PendingCall;
+  g_dbus_connection_new_for_address(address.c_str(),
+                                    static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                                                      G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+                                    nullptr, cancellable, OnCallDone, call);
+  GAsyncResult* result = Await(call, deadline, cancellable);
+  if (!result) {
+    RanOutOfTime(late, why);
+    return nullptr;
+  }
+  GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, nullptr);
+  g_object_unref(result);
+  if (!connection) *why = "the IBus daemon does not answer";
+  return connection;
+}
+
+// The daemon makes the context and names its object; then its proxy here.
+IBusInputContext* CreateContext(GDBusConnection* connection, gint64 deadline, GCancellable* cancellable, bool* late,
+                                std::string* why) {
+  auto* call = new PendingCall;
+  // The deadline's cancellation bounds the call, not a timeout of its own.
+  g_dbus_connection_call(connection, IBUS_SERVICE_IBUS, IBUS_PATH_IBUS, IBUS_INTERFACE_IBUS, "CreateInputContext",
+                         g_variant_new("(s)", "movan-player"), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
+                         G_MAXINT, cancellable, OnCallDone, call);
+  GAsyncResult* result = Await(call, deadline, cancellable);
+  if (!result) {
+    RanOutOfTime(late, why);
+    return nullptr;
+  }
+  GVariant* reply = g_dbus_connection_call_finish(connection, result, nullptr);
+  g_object_unref(result);
+  if (!reply) {
+    *why = "the IBus daemon made no input context";
+    return nullptr;
+  }
+  const gchar* path = nullptr;
+  g_variant_get(reply, "(&o)", &path);
+  call = new PendingCall;
+  ibus_input_context_new_async(path, connection, cancellable, OnCallDone, call);
+  g_variant_unref(reply);
+  result = Await(call, deadline, cancellable);
+  if (!result) {
+    RanOutOfTime(late, why);
+    return nullptr;
+  }
+  IBusInputContext* context = ibus_input_context_new_async_finish(result, nullptr);
+  g_object_unref(result);
+  if (!context) *why = "the IBus daemon made no input context";
+  return context;
+}
+
 }  // namespace
 
 bool IbusOpen(std::string* why) {
   if (gContext) return true;
   ibus_init();
-  if (!ibus_get_address()) {
+  const gchar* found = ibus_get_address();
+  if (!found) {
     *why = "no IBus address on this session";
     return false;
   }
-  gBus = ibus_bus_new();
-  if (!gBus || !ibus_bus_is_connected(gBus)) {
-    *why = "the IBus daemon does not answer";
-    IbusClose();
+  const std::string address = found;
+  if (address == gSilentAddress) {
+    *why = "the IBus daemon does not answer in time";
     return false;
   }
-  gContext = ibus_bus_create_input_context(gBus, "movan-player");
+  const gint64 deadline = g_get_monotonic_time() + kOpenTimeoutUs;
+  GCancellable* cancellable = g_cancellable_new();
+  bool late = false;
+  gConnection = ConnectToDaemon(address, deadline, cancellable, &late, why);
+  if (gConnection) gContext = CreateContext(gConnection, deadline, cancellable, &late, why);
+  g_object_unref(cancellable);
+  if (late) gSilentAddress = address;
   if (!gContext) {
-    *why = "the IBus daemon made no input context";
     IbusClose();
     return false;
   }
@@ -156,8 +271,9 @@ bool IbusOpen(std::string* why) {
   Connect(gContext, "register-properties", G_CALLBACK(OnRegisterProperties));
   Connect(gContext, "update-property", G_CALLBACK(OnUpdateProperty));
   Connect(gContext, "forward-key-event", G_CALLBACK(OnForwardKey));
-  ibus_bus_set_watch_ibus_signal(gBus, TRUE);
-  Connect(gBus, "global-engine-changed", G_CALLBACK(OnEngineChanged));
+  gEngineWatch = g_dbus_connection_signal_subscribe(gConnection, IBUS_SERVICE_IBUS, IBUS_INTERFACE_IBUS,
+                                                    "GlobalEngineChanged", IBUS_PATH_IBUS, nullptr,
+                                                    G_DBUS_SIGNAL_FLAGS_NONE, OnEngineChanged, nullptr, nullptr);
   gDirectInput = false;
   return true;
 }
@@ -169,11 +285,14 @@ void IbusClose() {
     g_object_unref(gContext);
   }
   gContext = nullptr;
-  if (gBus) {
-    g_signal_handlers_disconnect_by_func(gBus, reinterpret_cast<gpointer>(OnEngineChanged), nullptr);
-    g_object_unref(gBus);
+  if (gConnection) {
+    if (gEngineWatch != 0) g_dbus_connection_signal_unsubscribe(gConnection, gEngineWatch);
+    // Closed without waiting for the daemon.
+    g_dbus_connection_close(gConnection, nullptr, nullptr, nullptr);
+    g_object_unref(gConnection);
   }
-  gBus = nullptr;
+  gEngineWatch = 0;
+  gConnection = nullptr;
   // Calls still under way finish now, with nobody to hear them.
   IbusDispatch();
 }
@@ -182,6 +301,7 @@ bool IbusIsOpen() { return gContext != nullptr; }
 
 void IbusFocus(bool focused) {
   if (!gContext) return;
+  // Both are sent without waiting for the daemon.
   if (focused) {
     ibus_input_context_focus_in(gContext);
   } else {

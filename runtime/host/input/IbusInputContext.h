@@ -6,8 +6,9 @@
 #include <cstdint>
 #include <string>
 
-// Connects to the IBus daemon of the session and makes the context; false
-// with the reason when no daemon answers.
+// Connects to the IBus daemon of the session and makes the context, waiting
+// on the daemon about a second at most; false with the reason when no daemon
+// answers in that time (one that did not is not asked again this run).
 bool IbusOpen(std::string* why);
 void IbusClose();
 bool IbusIsOpen();

@@ -194,16 +194,35 @@ TEST_F(ImeContextTest, PlainTypingWithAKeyboardLayoutGivesEachCharacterOnce) {
 TEST_F(ImeContextTest, ActivationCancelsTheCompositionAndTheContextGoesWithTheLastField) {
   const int field = Field(20);
   Use(kKanaEngine, 1);
-  Key('k');
-  Key('a');
-  Key(kSpace);
-  ASSERT_EQ(KeptCandidateCount(), 7);
+  const TextInputState& t = gPlatform.textInput;
+  // "化亜", its first clause's candidates shown.
+  auto convert = [&] {
+    Key('k');
+    Key('a');
+    Key(kSpace);
+    return KeptCandidateCount() == 7;
+  };
+  auto cancelled = [&] { return t.composition[0] == '\0' && KeptCandidateCount() == 0; };
+
+  // Activated while active: the daemon leaves its focused context as it is,
+  // so the reset alone takes the composition, and saves it first.
+  ASSERT_TRUE(convert());
+  events.Push(HostMessageId::Activate, 1);
+  ASSERT_EQ(PumpMessages(), 0);
+  EXPECT_EQ(std::string(t.savedComposition), "化亜");
+  ASSERT_TRUE(PumpUntil(cancelled));
+
+  // Activated after losing the activation: the daemon clears the
+  // composition on the focus out, and what it says about that may come
+  // before the reset runs or after. The reset saves the composition or
+  // nothing; the composition goes either way.
+  ASSERT_TRUE(convert());
   events.Push(HostMessageId::Activate, 0);
   events.Push(HostMessageId::Activate, 1);
   ASSERT_EQ(PumpMessages(), 0);
-  const TextInputState& t = gPlatform.textInput;
-  EXPECT_EQ(std::string(t.savedComposition), "化亜");
-  ASSERT_TRUE(PumpUntil([&] { return t.composition[0] == '\0' && KeptCandidateCount() == 0; }));
+  const std::string saved = t.savedComposition;
+  EXPECT_TRUE(saved == "化亜" || saved.empty()) << saved;
+  ASSERT_TRUE(PumpUntil(cancelled));
   EXPECT_EQ(t.imeOpen, 1);
   // The engine started afresh: the next key composes alone.
   Key('a');

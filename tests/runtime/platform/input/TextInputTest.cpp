@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <time.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -18,6 +20,7 @@
 #include "runtime/platform/base/ResourceHandle.h"
 #include "runtime/platform/base/TrackedAlloc.h"
 #include "tests/runtime/platform/system/LayerFixture.h"
+#include "tests/support/SilentSocket.h"
 
 namespace {
 
@@ -312,33 +315,95 @@ TEST_F(TextInputTest, CompositionIsKeptTerminatedInsideItsBuffer) {
   EXPECT_EQ(t.composition[0], '\0');
 }
 
+// IBUS_ADDRESS set for a test's length.
+class ScopedIbusAddress {
+ public:
+  explicit ScopedIbusAddress(const std::string& address) {
+    const char* previous = std::getenv("IBUS_ADDRESS");
+    hadPrevious_ = previous != nullptr;
+    if (previous) previous_ = previous;
+    setenv("IBUS_ADDRESS", address.c_str(), 1);
+  }
+  ~ScopedIbusAddress() {
+    if (hadPrevious_) {
+      setenv("IBUS_ADDRESS", previous_.c_str(), 1);
+    } else {
+      unsetenv("IBUS_ADDRESS");
+    }
+  }
+
+ private:
+  std::string previous_;
+  bool hadPrevious_ = false;
+};
+
+int64_t MonotonicMs() {
+  timespec t = {};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
+}
+
+// The IBus fallback lines of the log; each must give the reason.
+int IbusFallbackLines(const std::vector<std::string>& log, const std::string& reason) {
+  int lines = 0;
+  for (const std::string& line : log) {
+    if (line.find("ＩＢｕｓ") != std::string::npos) {
+      ++lines;
+      EXPECT_NE(line.find(reason), std::string::npos) << line;
+    }
+  }
+  return lines;
+}
+
 // Without an IBus daemon the window system's editing events stay the input
 // method, and the log says so once a run.
 TEST_F(TextInputTest, WithoutAnIbusDaemonTheWindowSystemsInputMethodStaysWithOneLogLine) {
-  const char* previous = std::getenv("IBUS_ADDRESS");
-  const std::string saved = previous ? previous : "";
-  setenv("IBUS_ADDRESS", ("unix:path=" + dir.File("no-daemon")).c_str(), 1);
+  {
+    const ScopedIbusAddress address("unix:path=" + dir.File("no-daemon"));
+    Start();
+    for (int i = 0; i < 2; ++i) {
+      const int handle = Field(4);
+      EXPECT_FALSE(HostImeUsesContext());
+      EXPECT_TRUE(HostIsImeEnabled());
+      EXPECT_EQ(gPlatform.textInput.imeOpen, 1);
+      EXPECT_EQ(DeleteTextInput(handle), 0);
+    }
+  }
+  EXPECT_EQ(IbusFallbackLines(LogLines(), "does not answer"), 1);
+}
+
+// A daemon behind a live socket that accepts and never answers (stuck, or
+// stopped) costs the first field the opening's bound of about a second, and
+// is not asked again for the next field; the window system's editing events
+// are the composition, and the log says why once.
+TEST_F(TextInputTest, ADaemonThatNeverAnswersCostsOneBoundedOpeningAndTheWindowSystemsInputMethodStays) {
+  // It hangs up after 20 s: an opening without a bound of its own ends
+  // there instead of hanging the test, and fails the time checked below.
+  const std::string socket = dir.File("silent-daemon");
+  SilentSocket daemon(socket, 20000);
+  ASSERT_TRUE(daemon.Listening()) << socket;
+  const ScopedIbusAddress address("unix:path=" + socket);
   Start();
+  const int64_t start = MonotonicMs();
   for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
     const int handle = Field(4);
     EXPECT_FALSE(HostImeUsesContext());
     EXPECT_TRUE(HostIsImeEnabled());
     EXPECT_EQ(gPlatform.textInput.imeOpen, 1);
+    std::vector<HostMessage> messages;
+    HostImeTextEditing(Cp932ToUtf8(kHiraganaA), 1, messages);
+    for (const HostMessage& m : messages) events.Push(m);
+    ASSERT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(std::string(gPlatform.textInput.composition), kHiraganaA);
     EXPECT_EQ(DeleteTextInput(handle), 0);
   }
-  if (previous) {
-    setenv("IBUS_ADDRESS", saved.c_str(), 1);
-  } else {
-    unsetenv("IBUS_ADDRESS");
-  }
-  int lines = 0;
-  for (const std::string& line : LogLines()) {
-    if (line.find("ＩＢｕｓ") != std::string::npos) {
-      ++lines;
-      EXPECT_NE(line.find("does not answer"), std::string::npos) << line;
-    }
-  }
-  EXPECT_EQ(lines, 1);
+  const int64_t took = MonotonicMs() - start;
+  EXPECT_EQ(daemon.Accepted(), 1) << "one opening reaches the socket";
+  // Generous for a loaded machine, and far below the socket's hang-up or
+  // D-Bus's own 25 s for a call.
+  EXPECT_LT(took, 3000);
+  EXPECT_EQ(IbusFallbackLines(LogLines(), "does not answer in time"), 1);
 }
 
 // A list that is announced but empty is not kept, and the log says so.
