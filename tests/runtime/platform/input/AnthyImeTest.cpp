@@ -114,6 +114,47 @@ class AnthyImeTest : public GraphicsFixture {
     return state;
   }
 
+  // The field drawn at (x, y), against the same drawn with the selected
+  // colour made the composition colour: the pixels that differ outside the
+  // box from left to right over the composition's line, and inside it, of
+  // the pixels that show the composition colour there, those in the
+  // selected colour (with the columns they span) and the others.
+  struct BoxPixels {
+    int outside = 0;
+    int selected = 0;
+    int notSelected = 0;
+    int firstColumn = 640;
+    int lastColumn = -1;
+  };
+  BoxPixels SelectedBoxPixels(int handle, int x, int y, int left, int right) {
+    TextInputState& t = gPlatform.textInput;
+    const int s = QueryFontSize(GetDefaultFont());
+    const std::vector<uint32_t> drawn = DrawnField(handle, x, y);
+    const int64_t composition = t.colors[kInputComposition];
+    const int64_t selected = t.colors[kInputSelected];
+    t.colors[kInputSelected] = composition;
+    const std::vector<uint32_t> plain = DrawnField(handle, x, y);
+    t.colors[kInputSelected] = selected;
+    BoxPixels box;
+    for (int py = 0; py < 480; ++py) {
+      for (int px = 0; px < 640; ++px) {
+        const size_t i = static_cast<size_t>(py) * 640 + px;
+        if (px < left || px >= right || py < y || py >= y + s) {
+          box.outside += drawn[i] != plain[i];
+        } else if (plain[i] == (static_cast<uint32_t>(composition) & 0xFFFFFF)) {
+          if (drawn[i] != (static_cast<uint32_t>(selected) & 0xFFFFFF)) {
+            ++box.notSelected;
+            continue;
+          }
+          ++box.selected;
+          box.firstColumn = std::min(box.firstColumn, px);
+          box.lastColumn = std::max(box.lastColumn, px);
+        }
+      }
+    }
+    return box;
+  }
+
   std::vector<uint32_t> DrawnField(int handle, int x, int y) {
     ClearDrawTarget();
     EXPECT_EQ(DrawTextInput(x, y, handle), 0);
@@ -158,49 +199,20 @@ TEST_F(AnthyImeTest, APhraseOfSeveralClausesIsConvertedWalkedThroughAndCommitted
   EXPECT_GT(second.second, second.first) << State();
   EXPECT_EQ(Composition(), converted);
 
-  // Drawn in software, the selected clause's box covers the second clause:
-  // against the same field drawn with the selected colour made the
-  // composition colour, only pixels inside that clause differ, and every
-  // pixel of the composition colour there is the selected colour.
+  // Drawn in software, the selected clause's box covers the second clause.
   {
     const int font = GetDefaultFont();
-    const int s = QueryFontSize(font);
     const int x = 16;
     const int y = 40;
     const int left = x + GetTextWidthWithFont(converted.c_str(), second.first, font, 0);
     const int right = x + GetTextWidthWithFont(converted.c_str(), second.second, font, 0);
     ASSERT_GT(right, left + 2);
-    const std::vector<uint32_t> drawn = DrawnField(field, x, y);
-    const int64_t composition = t.colors[kInputComposition];
-    const int64_t selected = t.colors[kInputSelected];
-    SetTextInputColors(-1, -1, -1, -1, -1, composition, -1, -1, -1, -1, -1, -1);
-    const std::vector<uint32_t> plain = DrawnField(field, x, y);
-    SetTextInputColors(-1, -1, -1, -1, -1, selected, -1, -1, -1, -1, -1, -1);
-    const uint32_t compositionRgb = static_cast<uint32_t>(composition) & 0xFFFFFF;
-    const uint32_t selectedRgb = static_cast<uint32_t>(selected) & 0xFFFFFF;
-    int outside = 0;
-    int boxPixels = 0;
-    int firstColumn = 640;
-    int lastColumn = -1;
-    for (int py = 0; py < 480; ++py) {
-      for (int px = 0; px < 640; ++px) {
-        const size_t i = static_cast<size_t>(py) * 640 + px;
-        const bool inBox = px >= left && px < right && py >= y && py < y + s;
-        if (!inBox) {
-          outside += drawn[i] != plain[i];
-          continue;
-        }
-        if (plain[i] != compositionRgb) continue;
-        EXPECT_EQ(drawn[i], selectedRgb) << px << "," << py;
-        ++boxPixels;
-        firstColumn = std::min(firstColumn, px);
-        lastColumn = std::max(lastColumn, px);
-      }
-    }
-    EXPECT_EQ(outside, 0) << "pixels changed outside the second clause";
-    EXPECT_GE(boxPixels, 2 * (right - left)) << "the box is hardly seen";
-    EXPECT_LE(firstColumn, left + 2) << "the box starts after the clause (the cursor takes two pixels)";
-    EXPECT_EQ(lastColumn, right - 1) << "the box ends before the clause does";
+    const BoxPixels box = SelectedBoxPixels(field, x, y, left, right);
+    EXPECT_EQ(box.outside, 0) << "pixels changed outside the second clause";
+    EXPECT_EQ(box.notSelected, 0) << "pixels of the clause not in the selected colour";
+    EXPECT_GE(box.selected, 2 * (right - left)) << "the box is hardly seen";
+    EXPECT_LE(box.firstColumn, left + 2) << "the box starts after the clause (the cursor takes two pixels)";
+    EXPECT_EQ(box.lastColumn, right - 1) << "the box ends before the clause does";
   }
 
   // A further conversion of the clause opens the candidate list, its
