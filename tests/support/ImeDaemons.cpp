@@ -24,7 +24,8 @@ namespace {
 
 // <chrono> does not compile with the CP932 execution character set.
 constexpr int64_t kStartTimeoutMs = 15000;
-constexpr int64_t kAnswerTimeoutMs = 10000;
+// A system engine starts its own process first (a Python program for some).
+constexpr int64_t kAnswerTimeoutMs = 20000;
 constexpr int64_t kStopTimeoutMs = 3000;
 
 int64_t NowMs() {
@@ -37,18 +38,31 @@ void SleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
 
 // The environment of the helper processes: this one's, with the scratch
 // HOME and the private buses, and no display (nothing of theirs needs one).
+// The system's own programs come first on the PATH: the daemon starts the
+// system's engines through "python3", which must be the system's Python with
+// its GObject binding, not another one found earlier on the PATH.
 std::vector<std::string> ChildEnvironment(const std::string& home, const std::string& bus,
                                           const std::string& ibus) {
   std::vector<std::string> env;
+  std::string path = "PATH=/usr/bin:/bin";
   for (char** e = environ; *e; ++e) {
     const std::string entry = *e;
     const std::string name = entry.substr(0, entry.find('='));
+    if (name == "PATH") {
+      if (entry.size() > 5) {
+        // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on ":" + s.
+        path += ':';
+        path.append(entry, 5);
+      }
+      continue;
+    }
     if (name == "HOME" || name == "DBUS_SESSION_BUS_ADDRESS" || name == "IBUS_ADDRESS" || name == "DISPLAY" ||
         name == "WAYLAND_DISPLAY" || name.rfind("XDG_", 0) == 0) {
       continue;
     }
     env.push_back(entry);
   }
+  env.push_back(path);
   env.push_back("HOME=" + home);
   env.push_back("XDG_CONFIG_HOME=" + home + "/.config");
   env.push_back("XDG_CACHE_HOME=" + home + "/.cache");

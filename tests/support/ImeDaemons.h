@@ -10,10 +10,15 @@
 #include <string>
 #include <sys/types.h>
 
-// The engines: a kana converter with clauses, candidates (seven for "あ"
-// and "か", five a page) and an input mode toggled by F10, and a keyboard
-// layout that takes no key.
+// The engines: a kana converter with a clause for each kana, candidates
+// (seven for "あ" and "か", five a page) and an input mode toggled by F10,
+// which also hides (F5, F7) and shows again (F6, F8) its composition and
+// its candidates without sending them anew; the same converter marking its
+// clauses with one underline under the whole and a highlight on the
+// selected clause; and a keyboard layout that takes no key. The daemon
+// also knows the engines installed on the system (ibus-anthy's "anthy").
 constexpr char kKanaEngine[] = "movan-kana";
+constexpr char kHighlightKanaEngine[] = "movan-kana-highlight";
 constexpr char kLayoutEngine[] = "xkb:movan::layout";
 
 class ImeDaemons {

@@ -34,13 +34,15 @@ std::string TextOf(IBusText* text) {
   return s ? s : "";
 }
 
-// Clause boundaries of a preedit from its attribute runs (each clause is
-// underlined on its own), and the highlighted run: the clause being
-// converted.
+// Clause boundaries of a preedit from its attribute runs, and the start of
+// the first highlighted run: the clause being converted. An engine may
+// underline each clause, or underline the whole once and mark only the
+// selected clause with a background or foreground run; either way every
+// run's ends are boundaries.
 void ClausesOf(IBusText* text, int length, std::vector<int>* bounds, int* highlighted) {
   bounds->assign({0, length});
   *highlighted = -1;
-  IBusAttrList* attributes = ibus_text_get_attributes(text);
+  IBusAttrList* attributes = text ? ibus_text_get_attributes(text) : nullptr;
   for (guint i = 0; attributes; ++i) {
     IBusAttribute* a = ibus_attr_list_get(attributes, i);
     if (!a) break;
@@ -48,47 +50,87 @@ void ClausesOf(IBusText* text, int length, std::vector<int>* bounds, int* highli
     const int end = std::clamp(static_cast<int>(ibus_attribute_get_end_index(a)), 0, length);
     if (start >= end) continue;
     const guint type = ibus_attribute_get_attr_type(a);
-    if (type == IBUS_ATTR_TYPE_UNDERLINE) {
-      bounds->push_back(start);
-      bounds->push_back(end);
-    } else if (type == IBUS_ATTR_TYPE_BACKGROUND && *highlighted < 0) {
-      *highlighted = start;
-    }
+    const bool highlight = type == IBUS_ATTR_TYPE_BACKGROUND || type == IBUS_ATTR_TYPE_FOREGROUND;
+    if (type != IBUS_ATTR_TYPE_UNDERLINE && !highlight) continue;
+    bounds->push_back(start);
+    bounds->push_back(end);
+    if (highlight && *highlighted < 0) *highlighted = start;
   }
   std::sort(bounds->begin(), bounds->end());
   bounds->erase(std::unique(bounds->begin(), bounds->end()), bounds->end());
 }
 
+// What the engine sent last, kept while hidden: an engine may show again
+// what it hid without sending it again.
+struct EngineView {
+  std::string preedit;  // UTF-8
+  int cursor = 0;       // characters
+  std::vector<int> bounds;
+  bool preeditShown = false;
+  std::vector<std::string> candidates;  // UTF-8
+  int selection = 0;
+  int pageSize = 1;
+  bool tableShown = false;
+};
+
+EngineView gView;
+
+void ShowPreedit() {
+  if (gView.preeditShown && !gView.preedit.empty()) {
+    ImeSetComposition(gView.preedit, gView.cursor, gView.bounds);
+  } else {
+    ImeSetComposition("", 0, {});
+  }
+}
+
+void ShowTable() {
+  ImeSetCandidates(gView.candidates, gView.selection, gView.pageSize,
+                   gView.tableShown && !gView.candidates.empty());
+}
+
 void OnCommitText(IBusInputContext*, IBusText* text, gpointer) { ImeCommit(TextOf(text)); }
 
 void OnUpdatePreedit(IBusInputContext*, IBusText* text, guint cursor, gboolean visible, gpointer) {
-  const std::string utf8 = TextOf(text);
-  if (!visible || utf8.empty()) {
-    ImeSetComposition("", 0, {});
-    return;
-  }
-  const int length = static_cast<int>(ibus_text_get_length(text));
-  std::vector<int> bounds;
+  gView.preedit = TextOf(text);
+  const int length = text ? static_cast<int>(ibus_text_get_length(text)) : 0;
   int highlighted = -1;
-  ClausesOf(text, length, &bounds, &highlighted);
+  ClausesOf(text, length, &gView.bounds, &highlighted);
   // While a clause is converted the cursor stands at its start, where the
   // composition's drawing marks the selected clause.
-  const int at = highlighted >= 0 ? highlighted : std::min(static_cast<int>(cursor), length);
-  ImeSetComposition(utf8, at, bounds);
+  gView.cursor = highlighted >= 0 ? highlighted : std::min(static_cast<int>(cursor), length);
+  gView.preeditShown = visible != FALSE;
+  ShowPreedit();
 }
 
-void OnHidePreedit(IBusInputContext*, gpointer) { ImeSetComposition("", 0, {}); }
+void OnShowPreedit(IBusInputContext*, gpointer) {
+  gView.preeditShown = true;
+  ShowPreedit();
+}
+
+void OnHidePreedit(IBusInputContext*, gpointer) {
+  gView.preeditShown = false;
+  ShowPreedit();
+}
 
 void OnUpdateLookupTable(IBusInputContext*, IBusLookupTable* table, gboolean visible, gpointer) {
-  std::vector<std::string> candidates;
+  gView.candidates.clear();
   const guint count = table ? ibus_lookup_table_get_number_of_candidates(table) : 0;
-  for (guint i = 0; i < count; ++i) candidates.push_back(TextOf(ibus_lookup_table_get_candidate(table, i)));
-  const int cursor = table ? static_cast<int>(ibus_lookup_table_get_cursor_pos(table)) : 0;
-  const int pageSize = table ? static_cast<int>(ibus_lookup_table_get_page_size(table)) : 1;
-  ImeSetCandidates(candidates, cursor, pageSize, visible != FALSE);
+  for (guint i = 0; i < count; ++i) gView.candidates.push_back(TextOf(ibus_lookup_table_get_candidate(table, i)));
+  gView.selection = table ? static_cast<int>(ibus_lookup_table_get_cursor_pos(table)) : 0;
+  gView.pageSize = table ? static_cast<int>(ibus_lookup_table_get_page_size(table)) : 1;
+  gView.tableShown = visible != FALSE;
+  ShowTable();
 }
 
-void OnHideLookupTable(IBusInputContext*, gpointer) { ImeSetCandidates({}, 0, 1, false); }
+void OnShowLookupTable(IBusInputContext*, gpointer) {
+  gView.tableShown = true;
+  ShowTable();
+}
+
+void OnHideLookupTable(IBusInputContext*, gpointer) {
+  gView.tableShown = false;
+  ShowTable();
+}
 
 // The input mode's symbol (or label) in plain ASCII ("A", "_A") is direct
 // input; kana, full-width letters and the like are converted.
@@ -265,8 +307,10 @@ bool IbusOpen(std::string* why) {
                                                     IBUS_CAP_PROPERTY);
   Connect(gContext, "commit-text", G_CALLBACK(OnCommitText));
   Connect(gContext, "update-preedit-text", G_CALLBACK(OnUpdatePreedit));
+  Connect(gContext, "show-preedit-text", G_CALLBACK(OnShowPreedit));
   Connect(gContext, "hide-preedit-text", G_CALLBACK(OnHidePreedit));
   Connect(gContext, "update-lookup-table", G_CALLBACK(OnUpdateLookupTable));
+  Connect(gContext, "show-lookup-table", G_CALLBACK(OnShowLookupTable));
   Connect(gContext, "hide-lookup-table", G_CALLBACK(OnHideLookupTable));
   Connect(gContext, "register-properties", G_CALLBACK(OnRegisterProperties));
   Connect(gContext, "update-property", G_CALLBACK(OnUpdateProperty));
@@ -295,6 +339,7 @@ void IbusClose() {
   gConnection = nullptr;
   // Calls still under way finish now, with nobody to hear them.
   IbusDispatch();
+  gView = EngineView();
 }
 
 bool IbusIsOpen() { return gContext != nullptr; }
@@ -320,6 +365,7 @@ void IbusDispatch() {
 
 void IbusReset() {
   if (gContext) ibus_input_context_reset(gContext);
+  gView = EngineView();
 }
 
 bool IbusConverts() {

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """The tests' own input method engines, registered with an IBus daemon at
 run time: "movan-kana", a small kana converter with clauses, a candidate
-table and an input mode property, and "xkb:movan::layout", a keyboard
-layout that takes no key.
+table and an input mode property; "movan-kana-highlight", the same
+converter marking its clauses as some engines do (one underline under the
+whole conversion, a background and foreground highlight on the selected
+clause); and "xkb:movan::layout", a keyboard layout that takes no key.
 
 Reads commands on stdin, one a line, and answers each with a line on
 stdout: "engine NAME" makes NAME the global engine. Prints "ready" once
@@ -29,7 +31,13 @@ CANDIDATES = {
 }
 PAGE_SIZE = 5
 TOGGLE_KEY = IBus.KEY_F10
+# Keys that hide or show again what was last sent, without sending it anew.
+HIDE_PREEDIT_KEY = IBus.KEY_F5
+SHOW_PREEDIT_KEY = IBus.KEY_F6
+HIDE_TABLE_KEY = IBus.KEY_F7
+SHOW_TABLE_KEY = IBus.KEY_F8
 BACKGROUND = 0x00C0C0FF
+FOREGROUND = 0x00000000
 
 
 def candidates_of(kana):
@@ -38,6 +46,8 @@ def candidates_of(kana):
 
 class KanaEngine(IBus.Engine):
     __gtype_name__ = "MovanKanaEngine"
+    # Each clause underlined on its own, the selected one highlighted too.
+    underline_each_clause = True
 
     def __init__(self, **kwargs):
         super().__init__(**kwargs)
@@ -90,13 +100,19 @@ class KanaEngine(IBus.Engine):
         words = [candidates_of(c)[i] for c, i in zip(self.clauses, self.chosen)]
         text = IBus.Text.new_from_string("".join(words))
         attrs = IBus.AttrList()
+        whole = sum(len(word) for word in words)
+        if not self.underline_each_clause:
+            attrs.append(IBus.Attribute.new(IBus.AttrType.UNDERLINE, IBus.AttrUnderline.SINGLE, 0, whole))
         start = 0
         for n, word in enumerate(words):
-            attrs.append(IBus.Attribute.new(IBus.AttrType.UNDERLINE, IBus.AttrUnderline.SINGLE,
-                                            start, start + len(word)))
+            end = start + len(word)
+            if self.underline_each_clause:
+                attrs.append(IBus.Attribute.new(IBus.AttrType.UNDERLINE, IBus.AttrUnderline.SINGLE, start, end))
             if n == self.current:
-                attrs.append(IBus.Attribute.new(IBus.AttrType.BACKGROUND, BACKGROUND, start, start + len(word)))
-            start += len(word)
+                attrs.append(IBus.Attribute.new(IBus.AttrType.BACKGROUND, BACKGROUND, start, end))
+                if not self.underline_each_clause:
+                    attrs.append(IBus.Attribute.new(IBus.AttrType.FOREGROUND, FOREGROUND, start, end))
+            start = end
         text.set_attributes(attrs)
         self.update_preedit_text(text, start, True)
         table = IBus.LookupTable.new(PAGE_SIZE, 0, True, False)
@@ -121,6 +137,15 @@ class KanaEngine(IBus.Engine):
             return True
         if self.direct or state & (IBus.ModifierType.CONTROL_MASK | IBus.ModifierType.MOD1_MASK):
             return False
+        shows = {
+            HIDE_PREEDIT_KEY: self.hide_preedit_text,
+            SHOW_PREEDIT_KEY: self.show_preedit_text,
+            HIDE_TABLE_KEY: self.hide_lookup_table,
+            SHOW_TABLE_KEY: self.show_lookup_table,
+        }
+        if keyval in shows:
+            shows[keyval]()
+            return True
         if self.clauses:
             return self.converting_key(keyval)
         ch = chr(keyval) if 0x20 <= keyval < 0x7F else ""
@@ -131,8 +156,8 @@ class KanaEngine(IBus.Engine):
         if not self.reading:
             return False
         if keyval == IBus.KEY_space:
-            # The first character is a clause of its own, the rest another.
-            self.clauses = [self.reading[0]] + ([self.reading[1:]] if len(self.reading) > 1 else [])
+            # Each kana is a clause of its own.
+            self.clauses = list(self.reading)
             self.chosen = [0] * len(self.clauses)
             self.current = 0
             self.show_conversion()
@@ -176,6 +201,11 @@ class KanaEngine(IBus.Engine):
         return True
 
 
+class HighlightKanaEngine(KanaEngine):
+    __gtype_name__ = "MovanHighlightKanaEngine"
+    underline_each_clause = False
+
+
 class LayoutEngine(IBus.Engine):
     __gtype_name__ = "MovanLayoutEngine"
 
@@ -198,10 +228,12 @@ def main():
     bus.connect("disconnected", lambda *_: loop.quit())
     factory = IBus.Factory.new(bus.get_connection())
     factory.add_engine("movan-kana", GObject.type_from_name("MovanKanaEngine"))
+    factory.add_engine("movan-kana-highlight", GObject.type_from_name("MovanHighlightKanaEngine"))
     factory.add_engine("xkb:movan::layout", GObject.type_from_name("MovanLayoutEngine"))
     component = IBus.Component(name="org.movan.TestEngines", description="Test engines", version="1",
                                license="", author="", homepage="", command_line="", textdomain="")
     component.add_engine(engine_desc("movan-kana", "Kana", "ja"))
+    component.add_engine(engine_desc("movan-kana-highlight", "Kana, highlighted clause", "ja"))
     component.add_engine(engine_desc("xkb:movan::layout", "Layout", "en"))
     bus.register_component(component)
     if bus.request_name("org.movan.TestEngines", 0) == 0:
@@ -224,7 +256,7 @@ def main():
                     print("refused: " + error.message, flush=True)
                     return
                 print("ok" if ok else "refused", flush=True)
-            bus.set_global_engine_async(words[1], 5000, None, done)
+            bus.set_global_engine_async(words[1], 15000, None, done)
         else:
             print("unknown command", flush=True)
         return True

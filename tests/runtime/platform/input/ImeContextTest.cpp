@@ -26,6 +26,10 @@ constexpr uint32_t kReturn = 0xFF0D;
 constexpr uint32_t kEscape = 0xFF1B;
 constexpr uint32_t kRight = 0xFF53;
 constexpr uint32_t kDown = 0xFF54;
+constexpr uint32_t kF5 = 0xFFC2;
+constexpr uint32_t kF6 = 0xFFC3;
+constexpr uint32_t kF7 = 0xFFC4;
+constexpr uint32_t kF8 = 0xFFC5;
 constexpr uint32_t kF10 = 0xFFC7;
 constexpr uint32_t kShift = 1u << 0;
 
@@ -63,7 +67,7 @@ class ImeContextTest : public LayerFixture {
 
   static bool EngineIs(const char* engine) {
     // A key the engine alone would take tells whether it answers yet.
-    return std::strcmp(engine, kKanaEngine) == 0 ? HostImeOpenStatus() : !HostImeOpenStatus();
+    return std::strcmp(engine, kLayoutEngine) == 0 ? !HostImeOpenStatus() : HostImeOpenStatus();
   }
 
   bool PumpUntil(const std::function<bool()>& done) {
@@ -231,6 +235,93 @@ TEST_F(ImeContextTest, ActivationCancelsTheCompositionAndTheContextGoesWithTheLa
 
   EXPECT_EQ(DeleteTextInput(field), 0);
   EXPECT_FALSE(HostImeUsesContext());
+  EXPECT_EQ(t.composition[0], '\0');
+  EXPECT_EQ(KeptCandidateCount(), 0);
+}
+
+// Clauses are bounded by every run that marks one: each clause's own
+// underline, or, with one underline under the whole, the selected clause's
+// highlight. The cursor stands at the selected clause's start.
+TEST_F(ImeContextTest, TheClausesAndTheCursorFollowTheSelectedClauseInEitherLayout) {
+  struct Step {
+    uint32_t key;
+    std::string composition;  // CP932
+    int cursor;               // characters
+    std::vector<int32_t> clauses;
+  };
+  struct Case {
+    const char* engine;
+    std::vector<Step> steps;
+  } cases[] = {
+      {kKanaEngine,
+       {{kSpace, "化亜た", 0, {0, 2, 4, 6}}, {kRight, "化亜た", 1, {0, 2, 4, 6}}, {kRight, "化亜た", 2, {0, 2, 4, 6}}}},
+      // Only the selected clause's bounds are known besides the whole's.
+      {kHighlightKanaEngine,
+       {{kSpace, "化亜た", 0, {0, 2, 6}}, {kRight, "化亜た", 1, {0, 2, 4, 6}}, {kRight, "化亜た", 2, {0, 4, 6}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.engine);
+    const int field = Field(20);
+    Use(c.engine, 1);
+    for (const uint32_t key : {uint32_t{'k'}, uint32_t{'a'}, uint32_t{'t'}}) Key(key);
+    const TextInputState& t = gPlatform.textInput;
+    ASSERT_TRUE(PumpUntil([&] { return std::string(t.composition) == "かあた"; }));
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.key);
+      Key(step.key);
+      EXPECT_TRUE(PumpUntil([&] { return t.compositionCursor == step.cursor && Clauses() == step.clauses; }))
+          << "cursor " << t.compositionCursor << ", " << Clauses().size() << " clause offsets";
+      EXPECT_EQ(std::string(t.composition), step.composition);
+    }
+    Key(kReturn);
+    EXPECT_TRUE(PumpUntil([&] { return Text(field) == "化亜た"; }));
+    EXPECT_EQ(DeleteTextInput(field), 0);
+  }
+}
+
+// An engine may hide its composition or its candidates and show them again
+// without sending them anew: the field follows what is shown.
+TEST_F(ImeContextTest, TheCompositionAndTheCandidatesFollowTheEnginesHideAndShow) {
+  const int field = Field(20);
+  Use(kKanaEngine, 1);
+  Key('k');
+  Key('a');
+  Key(kSpace);
+  Key(kDown);
+  const TextInputState& t = gPlatform.textInput;
+  ASSERT_TRUE(PumpUntil([&] { return KeptCandidateCount() == 7 && KeptCandidateSelection() == 1; }));
+  const std::vector<int32_t> clauses = {0, 2, 4};
+  struct Step {
+    uint32_t key;
+    bool composition;  // "下亜" with its clauses and cursor shown
+    bool candidates;   // the seven of "か", the second selected
+  } steps[] = {
+      {kF7, true, false},  {kF8, true, true},  {kF5, false, true},
+      {kF6, true, true},   {kF5, false, true}, {kF7, false, false},
+      {kF8, false, true},  {kF6, true, true},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.key);
+    Key(step.key);
+    const bool shown = PumpUntil([&] {
+      return (t.composition[0] != '\0') == step.composition && (KeptCandidateCount() > 0) == step.candidates;
+    });
+    EXPECT_TRUE(shown) << "composition \"" << t.composition << "\", " << KeptCandidateCount() << " candidates";
+    if (step.composition) {
+      EXPECT_EQ(std::string(t.composition), "下亜");
+      EXPECT_EQ(Clauses(), clauses);
+      EXPECT_EQ(t.compositionCursor, 0);
+    } else {
+      EXPECT_TRUE(Clauses().empty());
+    }
+    if (step.candidates) {
+      EXPECT_EQ(Candidates(), kKaCandidates);
+      EXPECT_EQ(KeptCandidateSelection(), 1);
+    }
+  }
+  // What is shown again is what the engine holds: Enter commits it.
+  Key(kReturn);
+  EXPECT_TRUE(PumpUntil([&] { return Text(field) == "下亜"; })) << Text(field);
   EXPECT_EQ(t.composition[0], '\0');
   EXPECT_EQ(KeptCandidateCount(), 0);
 }
