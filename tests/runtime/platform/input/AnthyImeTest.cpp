@@ -19,7 +19,7 @@
 #include "runtime/platform/input/InputMethod.h"
 #include "runtime/platform/input/TextInput.h"
 #include "tests/runtime/graphics/GraphicsFixture.h"
-#include "tests/support/ImeDaemons.h"
+#include "tests/runtime/platform/input/ImeSteps.h"
 
 namespace {
 
@@ -32,57 +32,24 @@ constexpr uint32_t kZenkakuHankaku = 0xFF2A;  // anthy's switch between Latin an
 constexpr char kAnthyEngine[] = "anthy";
 constexpr char kAnthyComponent[] = "/usr/share/ibus/component/anthy.xml";
 
-ImeDaemons* gDaemons = nullptr;
-
-class AnthyImeTest : public GraphicsFixture {
+class AnthyImeTest : public ImeDaemonSuite<GraphicsFixture> {
  protected:
-  static void SetUpTestSuite() { gDaemons = new ImeDaemons(); }
-  static void TearDownTestSuite() {
-    delete gDaemons;
-    gDaemons = nullptr;
-  }
 
   void SetUp() override {
     GraphicsFixture::SetUp();
     ASSERT_EQ(access(kAnthyComponent, R_OK), 0) << "the Japanese engine is missing: install the package ibus-anthy";
-    ASSERT_EQ(gDaemons->Error(), "");
+    ASSERT_EQ(Daemons().Error(), "");
     Start(32);
     ASSERT_EQ(SetDrawTarget(kBackScreen), 0);
   }
 
-  bool PumpUntil(const std::function<bool()>& done) {
-    // Bounded by the real clock: the layer's own is fake here.
-    timespec start = {};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    while (!done()) {
-      timespec now = {};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      if (now.tv_sec - start.tv_sec > 20) return false;
-      if (PumpMessages() != 0) return false;
-      usleep(2000);
-    }
-    return true;
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return PumpImeUntil(done, 20); }
 
-  // A key pressed and released, as the window's events hand it over.
-  void Key(uint32_t keyval) {
-    std::vector<HostMessage> messages;
-    HostImeKey(keyval, 0, 0, messages);
-    HostImeKey(keyval, 0, kHostImeKeyReleased, messages);
-    for (const HostMessage& m : messages) events.Push(m);
-    ASSERT_EQ(PumpMessages(), 0);
-  }
+  void Key(uint32_t keyval) { PressImeKey(events, keyval); }
 
-  static std::string Text(int handle) {
-    std::vector<char> buffer(128, '\0');
-    EXPECT_EQ(GetTextInputText(buffer.data(), handle), 0);
-    return buffer.data();
-  }
+  static std::string Text(int handle) { return ImeFieldText(handle); }
   static std::string Composition() { return gPlatform.textInput.composition; }
-  static std::vector<int32_t> Clauses() {
-    const TextInputState& t = gPlatform.textInput;
-    return std::vector<int32_t>(t.clauseOffsets, t.clauseOffsets + t.clauseCount);
-  }
+  static std::vector<int32_t> Clauses() { return KeptClauseOffsets(); }
   static int32_t CursorBytes() {
     const TextInputState& t = gPlatform.textInput;
     int32_t bytes = 0;
@@ -170,7 +137,7 @@ TEST_F(AnthyImeTest, APhraseOfSeveralClausesIsConvertedWalkedThroughAndCommitted
   const int field = CreateTextInput(60, 1, 0, 0);
   ASSERT_TRUE(HostImeUsesContext());
   ASSERT_EQ(ActivateTextInput(field), 0);
-  ASSERT_EQ(gDaemons->UseEngine(kAnthyEngine), "") << "the engine of the package ibus-anthy";
+  ASSERT_EQ(Daemons().UseEngine(kAnthyEngine), "") << "the engine of the package ibus-anthy";
   const TextInputState& t = gPlatform.textInput;
 
   // Anthy starts with Latin input, which is direct; the switch gives kana.

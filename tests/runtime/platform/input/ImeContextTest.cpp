@@ -16,7 +16,7 @@
 #include "runtime/platform/input/InputMethod.h"
 #include "runtime/platform/input/TextInput.h"
 #include "tests/runtime/platform/system/LayerFixture.h"
-#include "tests/support/ImeDaemons.h"
+#include "tests/runtime/platform/input/ImeSteps.h"
 
 namespace {
 
@@ -33,19 +33,12 @@ constexpr uint32_t kF8 = 0xFFC5;
 constexpr uint32_t kF10 = 0xFFC7;
 constexpr uint32_t kShift = 1u << 0;
 
-ImeDaemons* gDaemons = nullptr;
-
-class ImeContextTest : public LayerFixture {
+class ImeContextTest : public ImeDaemonSuite<LayerFixture> {
  protected:
-  static void SetUpTestSuite() { gDaemons = new ImeDaemons(); }
-  static void TearDownTestSuite() {
-    delete gDaemons;
-    gDaemons = nullptr;
-  }
 
   void SetUp() override {
     LayerFixture::SetUp();
-    ASSERT_EQ(gDaemons->Error(), "");
+    ASSERT_EQ(Daemons().Error(), "");
     ASSERT_EQ(LayerInit(), 0);
   }
 
@@ -60,7 +53,7 @@ class ImeContextTest : public LayerFixture {
   // The engine takes over once the daemon has switched to it: the open
   // status read after its change says which it is.
   void Use(const char* engine, int open) {
-    ASSERT_EQ(gDaemons->UseEngine(engine), "");
+    ASSERT_EQ(Daemons().UseEngine(engine), "");
     ASSERT_TRUE(PumpUntil([&] { return gPlatform.textInput.imeOpen == open && EngineIs(engine); }))
         << engine;
   }
@@ -70,38 +63,12 @@ class ImeContextTest : public LayerFixture {
     return std::strcmp(engine, kLayoutEngine) == 0 ? !HostImeOpenStatus() : HostImeOpenStatus();
   }
 
-  bool PumpUntil(const std::function<bool()>& done) {
-    // Bounded by the real clock: the layer's own is fake here.
-    timespec start = {};
-    clock_gettime(CLOCK_MONOTONIC, &start);
-    while (!done()) {
-      timespec now = {};
-      clock_gettime(CLOCK_MONOTONIC, &now);
-      if (now.tv_sec - start.tv_sec > 10) return false;
-      if (PumpMessages() != 0) return false;
-      usleep(2000);
-    }
-    return true;
-  }
+  bool PumpUntil(const std::function<bool()>& done) { return PumpImeUntil(done, 10); }
 
-  // A key pressed and released, as the window's events hand it over.
-  void Key(uint32_t keyval, uint32_t state = 0) {
-    std::vector<HostMessage> messages;
-    HostImeKey(keyval, 0, state, messages);
-    HostImeKey(keyval, 0, state | kHostImeKeyReleased, messages);
-    for (const HostMessage& m : messages) events.Push(m);
-    ASSERT_EQ(PumpMessages(), 0);
-  }
+  void Key(uint32_t keyval, uint32_t state = 0) { PressImeKey(events, keyval, state); }
 
-  static std::string Text(int handle) {
-    std::vector<char> buffer(64, '\0');
-    EXPECT_EQ(GetTextInputText(buffer.data(), handle), 0);
-    return buffer.data();
-  }
-  static std::vector<int32_t> Clauses() {
-    const TextInputState& t = gPlatform.textInput;
-    return std::vector<int32_t>(t.clauseOffsets, t.clauseOffsets + t.clauseCount);
-  }
+  static std::string Text(int handle) { return ImeFieldText(handle); }
+  static std::vector<int32_t> Clauses() { return KeptClauseOffsets(); }
   static std::vector<std::string> Candidates() {
     std::vector<std::string> texts;
     for (int i = 0; i < KeptCandidateCount(); ++i) {
