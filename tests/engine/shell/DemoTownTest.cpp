@@ -378,10 +378,10 @@ TEST_F(DemoTownTest, TheSlimeWandersAboutItsPen) {
   for (size_t i = 1; i < places.size(); ++i) moves += places[i] != places[i - 1];
   EXPECT_GE(moves, 3);
   for (const auto& [x, y] : places) {
-    EXPECT_GE(x, 2 * 3);
-    EXPECT_LE(x, 2 * 9);
-    EXPECT_GE(y, 2 * 20);
-    EXPECT_LE(y, 2 * 25);
+    EXPECT_GE(x, 2 * kPenLeft);
+    EXPECT_LE(x, 2 * kPenRight);
+    EXPECT_GE(y, 2 * kPenTop);
+    EXPECT_LE(y, 2 * kPenBottom);
   }
 }
 
