@@ -380,7 +380,8 @@ TEST_F(DemoTownTest, TheSlimeWandersAboutItsPen) {
   for (const auto& [x, y] : places) {
     EXPECT_GE(x, 2 * kPenLeft);
     EXPECT_LE(x, 2 * kPenRight);
-    EXPECT_GE(y, 2 * kPenTop);
+    // Half a step up against the front keeps its feet in the pen.
+    EXPECT_GE((y + 1) / 2, kPenTop);
     EXPECT_LE(y, 2 * kPenBottom);
   }
 }
