@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <set>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -12,6 +14,7 @@
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoImages.h"
+#include "tools/demo/PictureCommand.h"
 
 namespace demo {
 
@@ -191,6 +194,131 @@ void HalveJumps(EventCommandList& list) {
   list = std::move(halved);
 }
 
+// ---- The screen: 320 x 240 game pixels, shown at twice the size ----
+
+constexpr int32_t kEffectCommand = 290;
+constexpr int32_t kVariableCommand = 121;
+// The message window's and the choice window's places (x, y each).
+constexpr int32_t kFirstWindowPlace = 9000001;
+constexpr int32_t kLastWindowPlace = 9000004;
+
+// A value given in pixels, halved; values past the literal range (the
+// picture command's "keep", references to variables) stay as they are.
+void HalvePixels(int32_t& value) {
+  if (value > -1000000 && value < 1000000) value /= 2;
+}
+
+// The text's font size codes ("\\f[n]"), halved. Shift-JIS: a trail byte
+// may be a backslash, so the text is read character by character.
+std::string HalveFontSizes(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<uint8_t>(text[i]);
+    if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
+      out.append(text, i, 2);
+      i += 2;
+      continue;
+    }
+    if (text.compare(i, 3, "\\f[") == 0) {
+      const size_t close = text.find(']', i + 3);
+      const std::string digits = close == std::string::npos ? "" : text.substr(i + 3, close - i - 3);
+      if (!digits.empty() && digits.size() < 6 && digits.find_first_not_of("0123456789") == std::string::npos) {
+        out += "\\f[" + std::to_string(std::max(1, std::stoi(digits) / 2)) + "]";
+        i = close + 1;
+        continue;
+      }
+    }
+    // An escaped backslash is one character.
+    const size_t n = text.compare(i, 2, "\\\\") == 0 ? 2 : 1;
+    out.append(text, i, n);
+    i += n;
+  }
+  return out;
+}
+
+// Every place and size in game pixels of the command, halved: a picture's
+// place (on the screen or on the map) and a window frame's size, the pixel
+// arguments of an effect, a window's place, the font sizes of a message,
+// choices and a text picture. The file a picture shows is added to
+// pictureFiles.
+void HalvePixelsOf(CommandRecord& record, std::set<std::string>& pictureFiles) {
+  constexpr int32_t kShowMessage = 101;
+  constexpr int32_t kShowChoices = 102;
+  std::vector<int32_t>& a = record.arguments;
+  if (a.empty()) return;
+  if (a[0] == kShowMessage || a[0] == kShowChoices) {
+    for (std::string& text : record.strings) text = HalveFontSizes(text);
+  } else if (a[0] == kPictureCommand && a.size() >= 10) {
+    const int32_t operation = a[1] & 0xF;
+    const int32_t source = a[1] >> 4 & 0xF;
+    constexpr int32_t kShow = 0, kMove = 1, kFile = 0, kText = 2, kWindowFrame = 3;
+    if (operation == kShow || operation == kMove) {
+      HalvePixels(a[8]);
+      HalvePixels(a[9]);
+      if (source == kWindowFrame) {
+        HalvePixels(a[4]);
+        HalvePixels(a[5]);
+      }
+      if (operation == kShow && !record.strings.empty()) {
+        if (source == kFile || source == kWindowFrame) pictureFiles.insert(record.strings[0]);
+        if (source == kText) record.strings[0] = HalveFontSizes(record.strings[0]);
+      }
+    }
+  } else if (a[0] == kEffectCommand && a.size() >= 7) {
+    // On pictures: the offset, the shake's amplitudes, the zoom's centre;
+    // on a character: its shake; on the screen: the zoom's centre.
+    const int32_t target = a[1] & 0xF;
+    const int32_t kind = a[1] >> 4 & 0xF;
+    if ((target == 0 && kind >= 2 && kind <= 4) || (target == 1 && kind == 1) || (target == 2 && kind == 0)) {
+      HalvePixels(a[5]);
+      HalvePixels(a[6]);
+    }
+  } else if (a[0] == kVariableCommand && a.size() >= 5 && a[1] >= kFirstWindowPlace && a[1] <= kLastWindowPlace &&
+             a[2] >= 0 && a[3] == 0 && a[4] == 0) {
+    HalvePixels(a[2]);  // a place set, not "the default" (-1)
+  }
+}
+
+void HalvePixelArguments(EventCommandList& list, std::set<std::string>& pictureFiles) {
+  EventCommandList halved;
+  for (const EventCommand command : list) {
+    CommandRecord record(command);
+    HalvePixelsOf(record, pictureFiles);
+    halved.push_back(record);
+  }
+  list = std::move(halved);
+}
+
+// The picture file of a game path ("Picture\\sun.bmp"), halved as the map
+// pictures are.
+void HalvePictureFile(GameFolderContent& game, std::string gamePath) {
+  std::replace(gamePath.begin(), gamePath.end(), '\\', '/');
+  for (auto& [path, file] : game.files) {
+    if (path != "Data/" + gamePath) continue;
+    Canvas picture(1, 1);
+    if (ReadBmp(file, &picture)) {
+      file = Halved(picture).Bmp();
+    } else if (ReadPng(file, &picture)) {
+      file = Halved(picture).Png();
+    }
+  }
+}
+
+// The demo places its pictures, effects and windows in the pixels of the
+// 640 x 480 screen and 32-pixel tiles, and sizes its fonts for them: at half
+// the pixels they stand where they stood, and the pictures they show,
+// halved, and their text look as they looked.
+void HalveScreenPlaces(GameFolderContent& game) {
+  std::set<std::string> pictureFiles;
+  for (auto& [name, map] : game.maps) {
+    for (MapEvent& event : map.events) {
+      for (EventPage& page : event.pages) HalvePixelArguments(page.commands, pictureFiles);
+    }
+  }
+  for (CommonEvent& event : game.commonEvents) HalvePixelArguments(event.commands, pictureFiles);
+  for (const std::string& file : pictureFiles) HalvePictureFile(game, file);
+}
+
 GameFolderContent SmallTiles(GameFolderContent game) {
   std::vector<uint8_t>& bytes = game.gameDat.settingBytes;
   if (bytes.size() < 18) bytes.resize(18, 0);
@@ -215,6 +343,7 @@ GameFolderContent SmallTiles(GameFolderContent game) {
       for (EventPage& page : event.pages) HalveJumps(page.commands);
     }
   }
+  HalveScreenPlaces(game);
 
   for (auto& [path, file] : game.files) {
     const bool tiles = path.rfind("Data/MapChip/", 0) == 0;

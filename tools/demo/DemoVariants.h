@@ -5,7 +5,10 @@
 // - small: 16-pixel tiles at window scale 2, eight directions, five
 //   patterns, whole steps and shadows under the characters; the map
 //   pictures are halved and the character sheets laid out again for it,
-//   and the routes' jumps halved so that they land on the same tiles;
+//   and the routes' jumps halved so that they land on the same tiles; its
+//   screen is 320 x 240 game pixels shown at twice the size, so the places
+//   the events give in pixels (pictures, effects, the message window), the
+//   pictures they show and their font sizes are halved too;
 // - archive: the main game with its Data folder packed into the layer's
 //   archive, the icons named by a list inside it.
 

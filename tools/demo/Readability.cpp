@@ -30,13 +30,12 @@ constexpr int32_t kBandX = 8;
 constexpr int32_t kBandY = 296;
 constexpr int32_t kBandWidth = 624;
 constexpr int32_t kBandHeight = 176;
-constexpr int32_t kBandOpacity = 190;
 constexpr const char* kBandFile = "Picture\\message_band.png";
 
 std::string Band() {
   Canvas c(kBandWidth, kBandHeight);
   c.FillRect(0, 0, kBandWidth, kBandHeight, 0x8090C0);
-  c.FillRect(2, 2, kBandWidth - 4, kBandHeight - 4, 0x101828);
+  c.FillRect(2, 2, kBandWidth - 4, kBandHeight - 4, kMessageBandColour);
   return c.Png();
 }
 
@@ -53,7 +52,7 @@ void AddMessageBackdrop(GameFolderContent& game) {
   b.Branch({{kMessageShown, 1, kEqual, true}});
   b.Branch({{kBandShown, 0, kEqual, true}});
   b.Branch({{kMapIdVariable, kGalleryMap, kNotEqual, true}});
-  b.Add({kPictureCommand, 0, kMessageBackdropPicture, 0, 1, 1, 1, kBandOpacity, kBandX, kBandY, 100, 0, 0,
+  b.Add({kPictureCommand, 0, kMessageBackdropPicture, 0, 1, 1, 1, kMessageBandOpacity, kBandX, kBandY, 100, 0, 0,
          kNeutralColour, 0},
         {kBandFile});
   b.Variable(kBandShown, 1, 0, 0, 0);

@@ -14,6 +14,9 @@ namespace demo {
 // The picture that lies behind the message text: over the map and the
 // pictures of the lower layers, under the message window.
 inline constexpr int32_t kMessageBackdropPicture = 99990;
+// Its colour inside a thin light edge, and how opaque it is over the map.
+inline constexpr uint32_t kMessageBandColour = 0x101828;
+inline constexpr int32_t kMessageBandOpacity = 190;
 
 // About three seconds of pause (16 frames a code), put before a message's
 // self-closing code so that it stays up long enough to be read.

@@ -190,7 +190,9 @@ void Moving(MapEvent& event, int32_t movementType, int32_t speed, int32_t freque
 MapEvent Slime() {
   MapEvent slime = Person(kSlimeId, "スライム", kSlimeX, kSlimeY, "Chara\\slimeT.png", MapEventState::kDecideKey,
                           CommandListBuilder().Add({kShowMessage}, {"\\sp[4]ぷる……ぷる……"}).Build());
-  Moving(slime, kRandom, 2, 2);
+  // The shortest rest between steps: it keeps coming back behind the pen's
+  // front.
+  Moving(slime, kRandom, 2, 1);
   return slime;
 }
 

@@ -90,14 +90,16 @@ inline constexpr int32_t kSignY = 17;
 // The slime wanders at random in its pen of tall grass; the dog runs toward
 // the hero inside its yard. Each is spoken to across the front of its pen,
 // a fence the decide key talks across: the pen's top, the yard's bottom on
-// the road.
+// the road. The pen is two rows deep and the slime steps often, so that it
+// comes behind the front, in reach, every little while; it starts in the
+// pen's far corner.
 inline constexpr int32_t kSlimeId = 9;
-inline constexpr int32_t kSlimeX = 6;
-inline constexpr int32_t kSlimeY = 22;
-inline constexpr int32_t kPenLeft = 3;
-inline constexpr int32_t kPenRight = 9;
+inline constexpr int32_t kPenLeft = 4;
+inline constexpr int32_t kPenRight = 8;
 inline constexpr int32_t kPenTop = 20;
-inline constexpr int32_t kPenBottom = 25;
+inline constexpr int32_t kPenBottom = 21;
+inline constexpr int32_t kSlimeX = kPenLeft;
+inline constexpr int32_t kSlimeY = kPenBottom;
 inline constexpr int32_t kDogId = 10;
 inline constexpr int32_t kDogX = 29;
 inline constexpr int32_t kDogY = 12;

@@ -96,8 +96,8 @@ DemoJourney &DemoJourney::CloseWindows(std::string name) {
 }
 
 DemoJourney &DemoJourney::Leg(std::string name, std::function<std::vector<int>(int64_t)> keys,
-                              std::function<bool()> reached) {
-  legs_.push_back({std::move(name), std::move(keys), std::move(reached)});
+                              std::function<bool()> reached, int64_t frames) {
+  legs_.push_back({std::move(name), std::move(keys), std::move(reached), frames});
   return *this;
 }
 
@@ -127,7 +127,7 @@ void DemoJourney::OnFrame(int64_t frame) {
     play_.HoldNow({});
     return;
   }
-  if (frame - legStart_ > kLegFrames) {
+  if (frame - legStart_ > legs_[next_].frames) {
     gaveUp = legs_[next_].name;
     next_ = legs_.size();
     play_.HoldNow({});

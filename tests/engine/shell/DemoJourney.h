@@ -55,7 +55,7 @@ struct Checkpoint {
 
 class DemoJourney {
  public:
-  // Every leg gives up after this many frames.
+  // A leg gives up after this many frames unless it says otherwise.
   static constexpr int64_t kLegFrames = 600;
 
   // Drives play through its onFrame; call Play on play afterwards.
@@ -73,8 +73,10 @@ class DemoJourney {
   // Presses the decide key (and lets go between presses) until no window
   // is open and no event runs.
   DemoJourney &CloseWindows(std::string name);
-  // Any other leg: keys(frameInLeg) are held until reached() holds.
-  DemoJourney &Leg(std::string name, std::function<std::vector<int>(int64_t)> keys, std::function<bool()> reached);
+  // Any other leg: keys(frameInLeg) are held until reached() holds, for at
+  // most frames frames.
+  DemoJourney &Leg(std::string name, std::function<std::vector<int>(int64_t)> keys, std::function<bool()> reached,
+                   int64_t frames = kLegFrames);
 
   // The checkpoints met, in order; a leg that gave up ends the journey.
   std::vector<Checkpoint> reached;
@@ -92,6 +94,7 @@ class DemoJourney {
     std::string name;
     std::function<std::vector<int>(int64_t)> keys;
     std::function<bool()> reached;
+    int64_t frames;
   };
   void OnFrame(int64_t frame);
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,19 +63,26 @@ class DemoReach : public ::testing::Test {
   TestDirectory dir;
 };
 
+// A minute of play: waiting this long for the slime, which wanders at random,
+// to come behind its pen's front is as long as a player waits. The clock is
+// the harness's, so the frames do not depend on the machine's load.
+constexpr int64_t kSlimeWaitFrames = 3600;
+// The hero waits for it above the pen's middle column, away from the corner
+// it starts in.
+constexpr int32_t kPenMiddle = (kPenLeft + kPenRight) / 2;
+
 TEST_F(DemoReach, EveryoneAnswersFromTheNextTileFacingThem) {
   // The hero walks from `from` onto `stand`, a tile beside the one talked
   // to (or beside the fence a pen's animal is spoken to across), and so
-  // faces it; then only the decide key. The slime, which wanders at random,
-  // is held still behind its pen's front below the hero; the dog runs there
-  // by itself.
+  // faces it; then only the decide key. The dog runs to the yard's front by
+  // itself; the slime wanders about its pen, and the hero waits, pressing
+  // the decide key, until it comes behind the front below him.
   const struct {
     const char* who;
     int32_t room;
     Tile from, stand;
     int32_t facing;
-    int32_t heldStill = 0;  // an event put on tile `at` and kept there
-    Tile at{};
+    int64_t patience = DemoJourney::kLegFrames;
   } cases[] = {
       {"the villager, from below", kTownMap, {kVillagerX, kVillagerY + 2}, {kVillagerX, kVillagerY + 1}, 8},
       {"the elder, from above", kTownMap, {kElderX, kElderY - 2}, {kElderX, kElderY - 1}, 2},
@@ -86,11 +94,12 @@ TEST_F(DemoReach, EveryoneAnswersFromTheNextTileFacingThem) {
       {"the curator, from his left", kGalleryMap, {kGalleryEntranceX - 2, kGalleryEntranceY - 1},
        {kGalleryEntranceX - 1, kGalleryEntranceY - 1}, 6},
       {"the dog, across its yard's front", kTownMap, {kDogX, kRoadRow + 1}, {kDogX, kRoadRow}, 8},
-      {"the slime, across its pen's front", kTownMap, {kSlimeX, kPenTop - 3}, {kSlimeX, kPenTop - 2}, 2, kSlimeId,
-       {kSlimeX, kPenTop}},
+      {"the slime, across its pen's front", kTownMap, {kPenMiddle, kPenTop - 3}, {kPenMiddle, kPenTop - 2}, 2,
+       kSlimeWaitFrames},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.who);
+    StartDemoPlayAlike();  // the animals step alike whichever cases ran before
     PlayHarness play(dir.Path());
     DemoJourney journey(play);
     bool stayed = false;
@@ -104,21 +113,18 @@ TEST_F(DemoReach, EveryoneAnswersFromTheNextTileFacingThem) {
               stayed = HeroStandsOn(c.stand.x, c.stand.y);
               facing = PlayerHero.direction;
               return SystemStateHub.windowOpen || RootInterpreter.IsRunning();
-            });
-    if (c.heldStill != 0) {
-      const auto drive = play.onFrame;
-      play.onFrame = [&, drive, c](int64_t frame) {
-        if (MapEventState* animal = CurrentMap.mapId == c.room ? CurrentMap.FindEvent(c.heldStill) : nullptr) {
-          animal->moveType = 0;
-          if (!animal->IsMoving()) animal->PlaceCharacter(c.at.x, c.at.y);
-        }
-        drive(frame);
-      };
-    }
-    play.Play(900);
+            },
+            c.patience);
+    play.Play(300 + c.patience);  // the legs before the last take fewer than 300 frames
     EXPECT_EQ(journey.gaveUp, "");
     EXPECT_TRUE(stayed) << "a whole tile away";
     EXPECT_EQ(facing, c.facing);
+    if (c.patience > DemoJourney::kLegFrames && journey.gaveUp.empty()) {
+      // How long the wait was, in the test's output and its XML report.
+      const int64_t waited = journey.At("spoken to").frame - journey.At("beside").frame;
+      RecordProperty("SlimeAnsweredAfterFrames", std::to_string(waited));
+      std::printf("%s: answered after %lld frames of waiting\n", c.who, static_cast<long long>(waited));
+    }
   }
 }
 

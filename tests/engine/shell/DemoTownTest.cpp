@@ -21,6 +21,8 @@
 #include "engine/map/MapScene.h"
 #include "engine/presentation/pictures/PictureList.h"
 #include "engine/services/MessageTextScan.h"
+#include "engine/shell/GameScene.h"
+#include "engine/shell/Player.h"
 #include "engine/shell/VariableDump.h"
 #include "engine/sound/SoundManager.h"
 #include "runtime/Movan.h"
@@ -28,12 +30,14 @@
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/softrender/MemImg.h"
 #include "tests/engine/shell/DemoJourney.h"
+#include "tests/engine/shell/VillagerApproach.h"
 #include "tests/support/GoldenFrame.h"
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/ChoiceSounds.h"
 #include "tools/demo/DemoGame.h"
+#include "tools/demo/DemoVariants.h"
 #include "tools/demo/Readability.h"
 
 namespace {
@@ -378,10 +382,11 @@ TEST_F(DemoTownTest, TheSlimeWandersAboutItsPen) {
   for (size_t i = 1; i < places.size(); ++i) moves += places[i] != places[i - 1];
   EXPECT_GE(moves, 3);
   for (const auto& [x, y] : places) {
-    EXPECT_GE(x, 2 * 3);
-    EXPECT_LE(x, 2 * 9);
-    EXPECT_GE(y, 2 * 20);
-    EXPECT_LE(y, 2 * 25);
+    EXPECT_GE(x, 2 * kPenLeft);
+    EXPECT_LE(x, 2 * kPenRight);
+    // Half a step up against the front keeps its feet in the pen.
+    EXPECT_GE((y + 1) / 2, kPenTop);
+    EXPECT_LE(y, 2 * kPenBottom);
   }
 }
 
@@ -576,6 +581,77 @@ TEST_F(DemoTownTest, AMessageHasABandBehindItWhileItIsOpen) {
   ASSERT_GE(opened, 0);
   EXPECT_TRUE(bandWhileOpen) << "behind the greeting";
   EXPECT_FALSE(bandAfter) << "gone once it closed";
+}
+
+// The back screen's pixel as 0xRRGGBB.
+uint32_t BackScreenPixel(int x, int y) {
+  const MemImg& back = SettledBackImage();
+  const int bytes = MemImgBytesPerPixel(back.store);
+  const uint8_t* at = back.pixels + static_cast<size_t>(y) * back.store->pitch + static_cast<size_t>(x) * bytes;
+  if (bytes == 4) return static_cast<uint32_t>(at[2]) << 16 | static_cast<uint32_t>(at[1]) << 8 | at[0];
+  const uint32_t v = static_cast<uint32_t>(at[0]) | static_cast<uint32_t>(at[1]) << 8;
+  return (v >> 11 & 0x1F) * 255 / 31 << 16 | (v >> 5 & 0x3F) * 255 / 63 << 8 | (v & 0x1F) * 255 / 31;
+}
+
+// The band's colour over whatever lies beneath it: each channel at least
+// the band's share of it, and at most that and all of what is beneath.
+bool BandColoured(uint32_t rgb) {
+  for (const int shift : {16, 8, 0}) {
+    const int band = static_cast<int>(kMessageBandColour >> shift & 0xFF) * kMessageBandOpacity / 255;
+    const int channel = static_cast<int>(rgb >> shift & 0xFF);
+    if (channel < band - 1 || channel > band + (255 - kMessageBandOpacity) + 1) return false;
+  }
+  return true;
+}
+
+// In every variant the villager's message lies on the band: on the
+// software path, the pixels beside its first line (left of it and right of
+// its end) and under it (between it and the second line) are the band's
+// colour. The small variant shows game pixels at twice the size.
+TEST_F(DemoTownTest, TheVillagersMessageIsDrawnOverTheBandInEveryVariant) {
+  for (const DemoVariant variant : {DemoVariant::kMain, DemoVariant::kSmall}) {
+    SCOPED_TRACE(DemoVariantName(variant));
+    const std::string folder = dir.Path() + "/" + DemoVariantName(variant);
+    WriteGameInVariant(folder, InVariant(DemoGame(), variant), variant);
+    StartDemoPlayAlike();
+    PlayHarness play(folder);
+    VillagerApproach approach;
+    std::vector<std::pair<int, int>> beside, under;
+    std::vector<std::string> notBand;
+    play.onFrame = [&](int64_t frame) {
+      // Its three lines are all shown by then.
+      if (!approach.Step(play, frame) || frame != approach.opened + 120) return;
+      const TextBlock& text = RunningGameScene()->messageWindow.text;
+      ASSERT_GE(text.lineTops.size(), 3u);
+      ASSERT_GE(text.linePixelWidths.size(), 1u);
+      const int scale = variant == DemoVariant::kSmall ? 2 : 1;
+      const int top = text.originY + text.lineTops[0] * scale;
+      const int bottom = top + text.lineHeights[0] * scale;
+      const int nextTop = text.originY + text.lineTops[1] * scale;
+      ASSERT_LT(bottom, nextTop) << "no room between the lines";
+      const int middle = (top + bottom) / 2;
+      for (int x = text.originX - 4; x < text.originX; ++x) beside.emplace_back(x, middle);
+      for (int x = text.originX + text.linePixelWidths[0] + 4; x < 600; x += 3) beside.emplace_back(x, middle);
+      for (int x = text.originX; x < text.originX + text.linePixelWidths[0]; x += 3) {
+        under.emplace_back(x, (bottom + nextTop) / 2);
+      }
+      for (const auto& places : {beside, under}) {
+        for (const auto& [x, y] : places) {
+          if (!BandColoured(BackScreenPixel(x, y))) {
+            char at[64];
+            std::snprintf(at, sizeof at, "(%d, %d) %06x", x, y, BackScreenPixel(x, y));
+            notBand.push_back(at);
+          }
+        }
+      }
+    };
+    play.Play(600);
+    EXPECT_TRUE(play.errorScreens.empty());
+    ASSERT_GE(approach.opened, 0) << "he never spoke";
+    EXPECT_GT(beside.size(), 100u);
+    EXPECT_GT(under.size(), 50u);
+    EXPECT_TRUE(notBand.empty()) << notBand.size() << " pixels not the band's, the first " << notBand.front();
+  }
 }
 
 // Test play's variable dump (F9) lists the demo's variables by name.
