@@ -24,14 +24,6 @@ void FakeSleepMs(uint32_t ms) {
   if (gOnSleep) gOnSleep(static_cast<uint32_t>(gNowUs.load() / 1000));
 }
 
-void FakeSleepUntilTickMs(uint32_t tickMs) {
-  const uint64_t now = gNowUs.load();
-  const int32_t ahead = static_cast<int32_t>(tickMs - static_cast<uint32_t>(now / 1000));
-  if (ahead <= 0) return;
-  gNowUs = (now / 1000 + static_cast<uint64_t>(ahead)) * 1000 + gOversleepUs.load();
-  if (gOnSleep) gOnSleep(static_cast<uint32_t>(gNowUs.load() / 1000));
-}
-
 uint64_t FakeMonotonicNs() { return gNowUs.load() * 1000; }
 
 // The fake clock counts whole microseconds: a deadline inside one wakes at
@@ -41,6 +33,12 @@ void FakeSleepUntilNs(uint64_t ns) {
   if (untilUs <= gNowUs.load()) return;
   gNowUs = untilUs + gOversleepUs.load();
   if (gOnSleep) gOnSleep(static_cast<uint32_t>(gNowUs.load() / 1000));
+}
+
+void FakeSleepUntilTickMs(uint32_t tickMs) {
+  const uint64_t nowMs = gNowUs.load() / 1000;
+  const int32_t ahead = static_cast<int32_t>(tickMs - static_cast<uint32_t>(nowMs));
+  if (ahead > 0) FakeSleepUntilNs((nowMs + static_cast<uint64_t>(ahead)) * 1000000);
 }
 
 const HostClockSource kFakeClock = {FakeTickMs,           FakeCounter,     FakeFrequency,   FakeSleepMs,

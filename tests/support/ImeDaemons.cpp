@@ -7,7 +7,6 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,6 +17,8 @@
 #include <sstream>
 #include <vector>
 
+#include "tests/support/RealClock.h"
+
 extern char** environ;
 
 namespace {
@@ -27,12 +28,6 @@ constexpr int64_t kStartTimeoutMs = 15000;
 // A system engine starts its own process first (a Python program for some).
 constexpr int64_t kAnswerTimeoutMs = 20000;
 constexpr int64_t kStopTimeoutMs = 3000;
-
-int64_t NowMs() {
-  timespec t = {};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
-}
 
 void SleepMs(int ms) { usleep(static_cast<useconds_t>(ms) * 1000); }
 
@@ -137,7 +132,7 @@ pid_t Spawn(std::vector<std::string> argv, std::vector<std::string> env, const s
 bool ReadLine(int fd, int64_t deadline, std::string* line) {
   line->clear();
   for (;;) {
-    const int64_t left = deadline - NowMs();
+    const int64_t left = deadline - RealClockMs();
     if (left <= 0) return false;
     pollfd p = {fd, POLLIN, 0};
     if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
@@ -167,9 +162,9 @@ bool CanConnect(const std::string& path) {
 void Stop(pid_t* pid) {
   if (*pid <= 0) return;
   kill(*pid, SIGTERM);
-  const int64_t deadline = NowMs() + kStopTimeoutMs;
+  const int64_t deadline = RealClockMs() + kStopTimeoutMs;
   while (!Exited(*pid)) {
-    if (NowMs() > deadline) {
+    if (RealClockMs() > deadline) {
       kill(*pid, SIGKILL);
       waitpid(*pid, nullptr, 0);
       break;
@@ -212,9 +207,9 @@ bool ImeDaemons::Start() {
     error_ = "dbus-daemon cannot be started (package dbus-daemon)";
     return false;
   }
-  const int64_t deadline = NowMs() + kStartTimeoutMs;
+  const int64_t deadline = RealClockMs() + kStartTimeoutMs;
   while (!CanConnect(scratch_ + "/dbus")) {
-    if (Exited(bus_) || NowMs() > deadline) {
+    if (Exited(bus_) || RealClockMs() > deadline) {
       bus_ = -1;
       error_ = "dbus-daemon did not start: " + Tail(log);
       return false;
@@ -232,7 +227,7 @@ bool ImeDaemons::Start() {
     return false;
   }
   while (!CanConnect(ibusSocket)) {
-    if (Exited(daemon_) || NowMs() > deadline) {
+    if (Exited(daemon_) || RealClockMs() > deadline) {
       daemon_ = -1;
       error_ = "ibus-daemon did not start: " + Tail(log);
       return false;
@@ -262,7 +257,7 @@ std::string ImeDaemons::UseEngine(const std::string& name) {
     return "the engine process does not listen";
   }
   std::string answer;
-  if (!ReadLine(engineOut_, NowMs() + kAnswerTimeoutMs, &answer)) return "the engine process did not answer";
+  if (!ReadLine(engineOut_, RealClockMs() + kAnswerTimeoutMs, &answer)) return "the engine process did not answer";
   return answer == "ok" ? "" : answer;
 }
 

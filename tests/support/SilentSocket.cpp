@@ -3,22 +3,17 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
+#include "tests/support/RealClock.h"
+
 namespace {
 
 constexpr int kPollMs = 10;
-
-int64_t NowMs() {
-  timespec t = {};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
-}
 
 }  // namespace
 
@@ -44,8 +39,8 @@ SilentSocket::~SilentSocket() {
 
 void SilentSocket::Serve(int hangUpAfterMs) {
   std::vector<int> connections;
-  const int64_t hangUp = NowMs() + hangUpAfterMs;
-  while (!stop_.load() && NowMs() < hangUp) {
+  const int64_t hangUp = RealClockMs() + hangUpAfterMs;
+  while (!stop_.load() && RealClockMs() < hangUp) {
     pollfd p = {listener_, POLLIN, 0};
     if (poll(&p, 1, kPollMs) <= 0) continue;
     const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);

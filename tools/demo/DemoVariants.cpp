@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/data/GameInfo.h"
+#include "runtime/ShiftJis.h"
 #include "tests/support/ArchiveWriter.h"
 #include "tests/support/ImageLibraryFixtures.h"
 #include "tests/support/TestDirectory.h"
@@ -213,12 +214,6 @@ void HalvePixels(int32_t& value) {
 std::string HalveFontSizes(const std::string& text) {
   std::string out;
   for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<uint8_t>(text[i]);
-    if ((lead >= 0x81 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xFC)) {
-      out.append(text, i, 2);
-      i += 2;
-      continue;
-    }
     if (text.compare(i, 3, "\\f[") == 0) {
       const size_t close = text.find(']', i + 3);
       const std::string digits = close == std::string::npos ? "" : text.substr(i + 3, close - i - 3);
@@ -229,7 +224,9 @@ std::string HalveFontSizes(const std::string& text) {
       }
     }
     // An escaped backslash is one character.
-    const size_t n = text.compare(i, 2, "\\\\") == 0 ? 2 : 1;
+    const size_t n = text.compare(i, 2, "\\\\") == 0
+                         ? 2
+                         : static_cast<size_t>(ShiftJisCharLengthIn(text.data() + i, text.size() - i));
     out.append(text, i, n);
     i += n;
   }

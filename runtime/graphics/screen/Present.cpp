@@ -134,24 +134,24 @@ void WaitVerticalBlankPaced() {
     HostWaitForVerticalBlankBegin();
   } else {
     HostSleepMs(0);
-    if (!HostVerticalBlankInProgress() || HostLastVerticalBlankNs() == gScreen.lastVsyncBlankNs) {
-      HostWaitForVerticalBlankBegin();
-    }
+    const HostVerticalBlank blank = HostReadVerticalBlank();
+    if (!blank.inProgress || blank.lastNs == gScreen.lastVsyncBlankNs) HostSleepUntilNs(blank.nextNs);
   }
   gScreen.lastVsyncWaitMs = HostTickMs();
-  gScreen.lastVsyncBlankNs = HostLastVerticalBlankNs();
+  gScreen.lastVsyncBlankNs = HostReadVerticalBlank().lastNs;
 }
 
 int WaitVerticalBlank(int count) {
   if (!gScreen.displayObject) return -1;
   WaitWhileInactive();
   if (count == 0) {
-    if (!HostVerticalBlankInProgress()) PollUntilBeat(HostNextVerticalBlankNs());
+    const HostVerticalBlank blank = HostReadVerticalBlank();
+    if (!blank.inProgress) PollUntilBeat(blank.nextNs);
     return 0;
   }
   // Each blank waited for is the next beat: one in progress has begun already.
   for (int i = 0; i < count; ++i) {
-    if (!PollUntilBeat(HostNextVerticalBlankNs())) break;
+    if (!PollUntilBeat(HostReadVerticalBlank().nextNs)) break;
   }
   return PumpMessagesUnlocked() < 0 ? -1 : 0;
 }

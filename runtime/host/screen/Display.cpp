@@ -57,20 +57,12 @@ bool HostDisplayModeIsSet() { return gModeSet; }
 int HostDisplayModeDepth() { return gModeSet ? gModeDepth : HostDisplayDesktopMode().depth; }
 void HostSetDisplayModeFilter(HostDisplayModeFilter filter) { gFilter = filter; }
 
-bool HostVerticalBlankInProgress() {
+HostVerticalBlank HostReadVerticalBlank() {
   const int rate = RefreshRate();
   const uint64_t now = HostMonotonicNs();
-  return now - BeatTime(BeatOf(now, rate), rate) < 1000000000u / static_cast<unsigned>(rate) / 32;
+  const uint64_t beat = BeatOf(now, rate);
+  const uint64_t last = BeatTime(beat, rate);
+  return HostVerticalBlank{last, BeatTime(beat + 1, rate), now - last < 1000000000u / static_cast<unsigned>(rate) / 32};
 }
 
-uint64_t HostLastVerticalBlankNs() {
-  const int rate = RefreshRate();
-  return BeatTime(BeatOf(HostMonotonicNs(), rate), rate);
-}
-
-uint64_t HostNextVerticalBlankNs() {
-  const int rate = RefreshRate();
-  return BeatTime(BeatOf(HostMonotonicNs(), rate) + 1, rate);
-}
-
-void HostWaitForVerticalBlankBegin() { HostSleepUntilNs(HostNextVerticalBlankNs()); }
+void HostWaitForVerticalBlankBegin() { HostSleepUntilNs(HostReadVerticalBlank().nextNs); }

@@ -34,11 +34,12 @@ void HostSetDisplayModeFilter(HostDisplayModeFilter filter);
 // milliseconds, so that every wait for it ends on the beat's own time
 // however late the waits before it woke. A blank lasts the first 1/32 of
 // each frame.
-bool HostVerticalBlankInProgress();
+struct HostVerticalBlank {
+  uint64_t lastNs;  // the beat at or before now
+  uint64_t nextNs;  // the beat after now
+  bool inProgress;  // the blank that began on the last beat lasts still
+};
+HostVerticalBlank HostReadVerticalBlank();
 // Sleeps until the next vertical blank begins (at most one frame): one
 // sleep to the beat's absolute time.
 void HostWaitForVerticalBlankBegin();
-// The monotonic time of the last beat at or before now.
-uint64_t HostLastVerticalBlankNs();
-// The monotonic time of the next beat after now.
-uint64_t HostNextVerticalBlankNs();

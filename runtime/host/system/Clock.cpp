@@ -18,20 +18,16 @@ uint64_t RealCounter() { return MonotonicNanoseconds(); }
 uint64_t RealCounterFrequency() { return 1000000000ull; }
 void RealSleepMs(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-void RealSleepUntilTickMs(uint32_t tickMs) {
-  const uint64_t now = MonotonicNanoseconds();
-  const int32_t ahead = static_cast<int32_t>(tickMs - static_cast<uint32_t>(now / 1000000ull));
-  if (ahead <= 0) return;
-  const uint64_t until = (now / 1000000ull + static_cast<uint64_t>(ahead)) * 1000000ull;
-  const timespec at = {static_cast<time_t>(until / 1000000000ull), static_cast<long>(until % 1000000000ull)};
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
-  }
-}
-
 void RealSleepUntilNs(uint64_t ns) {
   const timespec at = {static_cast<time_t>(ns / 1000000000ull), static_cast<long>(ns % 1000000000ull)};
   while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
   }
+}
+
+void RealSleepUntilTickMs(uint32_t tickMs) {
+  const uint64_t nowMs = MonotonicNanoseconds() / 1000000ull;
+  const int32_t ahead = static_cast<int32_t>(tickMs - static_cast<uint32_t>(nowMs));
+  if (ahead > 0) RealSleepUntilNs((nowMs + static_cast<uint64_t>(ahead)) * 1000000ull);
 }
 
 const HostClockSource kRealClock = {RealTickMs,           RealCounter,          RealCounterFrequency, RealSleepMs,

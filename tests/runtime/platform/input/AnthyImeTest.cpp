@@ -5,7 +5,6 @@
 // not asserted, only the structure the field sees.
 
 #include <gtest/gtest.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>

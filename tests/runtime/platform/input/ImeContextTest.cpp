@@ -4,8 +4,6 @@
 // candidates and open status become key by key.
 
 #include <gtest/gtest.h>
-#include <time.h>
-#include <unistd.h>
 
 #include <cstring>
 #include <functional>

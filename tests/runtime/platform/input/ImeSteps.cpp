@@ -1,21 +1,18 @@
 #include "tests/runtime/platform/input/ImeSteps.h"
 
 #include <gtest/gtest.h>
-#include <time.h>
 #include <unistd.h>
 
 #include "runtime/host/input/InputMethodContext.h"
 #include "runtime/platform/input/TextInput.h"
 #include "runtime/platform/system/PlatformState.h"
+#include "tests/support/RealClock.h"
 #include "runtime/Movan.h"
 
 bool PumpImeUntil(const std::function<bool()>& done, int seconds) {
-  timespec start = {};
-  clock_gettime(CLOCK_MONOTONIC, &start);
+  const int64_t deadline = RealClockMs() + int64_t{seconds} * 1000;
   while (!done()) {
-    timespec now = {};
-    clock_gettime(CLOCK_MONOTONIC, &now);
-    if (now.tv_sec - start.tv_sec > seconds) return false;
+    if (RealClockMs() > deadline) return false;
     if (PumpMessages() != 0) return false;
     usleep(2000);
   }

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -20,6 +19,7 @@
 #include "runtime/platform/base/ResourceHandle.h"
 #include "runtime/platform/base/TrackedAlloc.h"
 #include "tests/runtime/platform/system/LayerFixture.h"
+#include "tests/support/RealClock.h"
 #include "tests/support/SilentSocket.h"
 
 namespace {
@@ -337,12 +337,6 @@ class ScopedIbusAddress {
   bool hadPrevious_ = false;
 };
 
-int64_t MonotonicMs() {
-  timespec t = {};
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return int64_t{t.tv_sec} * 1000 + t.tv_nsec / 1000000;
-}
-
 // The IBus fallback lines of the log; each must give the reason.
 int IbusFallbackLines(const std::vector<std::string>& log, const std::string& reason) {
   int lines = 0;
@@ -384,7 +378,7 @@ TEST_F(TextInputTest, ADaemonThatNeverAnswersCostsOneBoundedOpeningAndTheWindowS
   ASSERT_TRUE(daemon.Listening()) << socket;
   const ScopedIbusAddress address("unix:path=" + socket);
   Start();
-  const int64_t start = MonotonicMs();
+  const int64_t start = RealClockMs();
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
     const int handle = Field(4);
@@ -398,7 +392,7 @@ TEST_F(TextInputTest, ADaemonThatNeverAnswersCostsOneBoundedOpeningAndTheWindowS
     EXPECT_EQ(std::string(gPlatform.textInput.composition), kHiraganaA);
     EXPECT_EQ(DeleteTextInput(handle), 0);
   }
-  const int64_t took = MonotonicMs() - start;
+  const int64_t took = RealClockMs() - start;
   EXPECT_EQ(daemon.Accepted(), 1) << "one opening reaches the socket";
   // Generous for a loaded machine, and far below the socket's hang-up or
   // D-Bus's own 25 s for a call.
