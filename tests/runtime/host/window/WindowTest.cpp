@@ -11,6 +11,7 @@
 #include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/window/Window.h"
 #include "runtime/host/window/WindowMessages.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/TestDirectory.h"
 
 namespace {
@@ -114,30 +115,10 @@ TEST(InstanceLock, ASecondHolderOfTheSameNameIsRefused) {
   HostReleaseInstanceLock();
 }
 
-// XDG_RUNTIME_DIR pointed at a folder for the test's length.
-class ScopedRuntimeFolder {
- public:
-  explicit ScopedRuntimeFolder(const std::string& folder) {
-    if (const char* old = std::getenv("XDG_RUNTIME_DIR")) old_ = old, hadOld_ = true;
-    setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
-  }
-  ~ScopedRuntimeFolder() {
-    if (hadOld_) {
-      setenv("XDG_RUNTIME_DIR", old_.c_str(), 1);
-    } else {
-      unsetenv("XDG_RUNTIME_DIR");
-    }
-  }
-
- private:
-  std::string old_;
-  bool hadOld_ = false;
-};
-
 TEST(InstanceLock, LivesInTheUsersRuntimeFolderAndRefusesALinkThere) {
   TestDirectory runtime;
   ASSERT_EQ(chmod(runtime.Path().c_str(), 0700), 0);
-  ScopedRuntimeFolder scoped(runtime.Path());
+  const ScopedEnvironmentVariable scoped("XDG_RUNTIME_DIR", runtime.Path());
   const std::string path = HostInstanceLockPath("MovanLinkTest");
   ASSERT_EQ(path.rfind(runtime.Path() + "/", 0), 0u) << path;
 
@@ -153,7 +134,7 @@ TEST(InstanceLock, LivesInTheUsersRuntimeFolderAndRefusesALinkThere) {
 TEST(InstanceLock, AFolderOthersMayWriteIsNotUsed) {
   TestDirectory shared;
   ASSERT_EQ(chmod(shared.Path().c_str(), 0777), 0);
-  ScopedRuntimeFolder scoped(shared.Path());
+  const ScopedEnvironmentVariable scoped("XDG_RUNTIME_DIR", shared.Path());
   const std::string path = HostInstanceLockPath("MovanLinkTest");
   EXPECT_NE(path.rfind(shared.Path() + "/", 0), 0u) << path;
   if (!path.empty()) {

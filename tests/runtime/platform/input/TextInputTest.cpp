@@ -20,6 +20,7 @@
 #include "runtime/platform/base/TrackedAlloc.h"
 #include "tests/runtime/platform/system/LayerFixture.h"
 #include "tests/support/RealClock.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 #include "tests/support/SilentSocket.h"
 
 namespace {
@@ -315,28 +316,6 @@ TEST_F(TextInputTest, CompositionIsKeptTerminatedInsideItsBuffer) {
   EXPECT_EQ(t.composition[0], '\0');
 }
 
-// IBUS_ADDRESS set for a test's length.
-class ScopedIbusAddress {
- public:
-  explicit ScopedIbusAddress(const std::string& address) {
-    const char* previous = std::getenv("IBUS_ADDRESS");
-    hadPrevious_ = previous != nullptr;
-    if (previous) previous_ = previous;
-    setenv("IBUS_ADDRESS", address.c_str(), 1);
-  }
-  ~ScopedIbusAddress() {
-    if (hadPrevious_) {
-      setenv("IBUS_ADDRESS", previous_.c_str(), 1);
-    } else {
-      unsetenv("IBUS_ADDRESS");
-    }
-  }
-
- private:
-  std::string previous_;
-  bool hadPrevious_ = false;
-};
-
 // The IBus fallback lines of the log; each must give the reason.
 int IbusFallbackLines(const std::vector<std::string>& log, const std::string& reason) {
   int lines = 0;
@@ -353,7 +332,7 @@ int IbusFallbackLines(const std::vector<std::string>& log, const std::string& re
 // method, and the log says so once a run.
 TEST_F(TextInputTest, WithoutAnIbusDaemonTheWindowSystemsInputMethodStaysWithOneLogLine) {
   {
-    const ScopedIbusAddress address("unix:path=" + dir.File("no-daemon"));
+    const ScopedEnvironmentVariable address("IBUS_ADDRESS", "unix:path=" + dir.File("no-daemon"));
     Start();
     for (int i = 0; i < 2; ++i) {
       const int handle = Field(4);
@@ -376,7 +355,7 @@ TEST_F(TextInputTest, ADaemonThatNeverAnswersCostsOneBoundedOpeningAndTheWindowS
   const std::string socket = dir.File("silent-daemon");
   SilentSocket daemon(socket, 20000);
   ASSERT_TRUE(daemon.Listening()) << socket;
-  const ScopedIbusAddress address("unix:path=" + socket);
+  const ScopedEnvironmentVariable address("IBUS_ADDRESS", "unix:path=" + socket);
   Start();
   const int64_t start = RealClockMs();
   for (int i = 0; i < 2; ++i) {
