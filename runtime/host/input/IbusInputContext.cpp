@@ -19,6 +19,7 @@ constexpr int kDispatchBound = 256;
 // accepts and never answers (stuck, or stopped) costs the game no more, and
 // the window system's input method stays.
 constexpr gint64 kOpenTimeoutUs = 1000 * 1000;
+constexpr char kNoAnswerInTime[] = "the IBus daemon does not answer in time";
 
 GDBusConnection* gConnection = nullptr;
 guint gEngineWatch = 0;
@@ -195,8 +196,9 @@ gboolean KeepWaking(gpointer) { return G_SOURCE_CONTINUE; }
 
 // Runs the main context until the call has its result or the deadline has
 // passed, and hands the result over (the caller unrefs it). Past the
-// deadline: nullptr, and the call is cancelled and left to drop its result.
-GAsyncResult* Await(PendingCall* call, gint64 deadline, GCancellable* cancellable) {
+// deadline: nullptr with late and the reason set, and the call is cancelled
+// and left to drop its result.
+GAsyncResult* Await(PendingCall* call, gint64 deadline, GCancellable* cancellable, bool* late, std::string* why) {
   // A timer wakes the main context's wait at the deadline.
   const gint64 leftMs = std::max<gint64>(deadline - g_get_monotonic_time(), 0) / 1000;
   GSource* timer = g_timeout_source_new(static_cast<guint>(leftMs + 1));
@@ -209,15 +211,12 @@ GAsyncResult* Await(PendingCall* call, gint64 deadline, GCancellable* cancellabl
   if (!result) {
     call->abandoned = true;
     g_cancellable_cancel(cancellable);
+    *late = true;
+    *why = kNoAnswerInTime;
     return nullptr;
   }
   delete call;
   return result;
-}
-
-void RanOutOfTime(bool* late, std::string* why) {
-  *late = true;
-  *why = "the IBus daemon does not answer in time";
 }
 
 // Made by hand rather than by IBus's own bus object, whose connection waits
@@ -230,11 +229,8 @@ GDBusConnection* ConnectToDaemon(const std::string& address, gint64 deadline, GC
                                     static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                                                       G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
                                     nullptr, cancellable, OnCallDone, call);
-  GAsyncResult* result = Await(call, deadline, cancellable);
-  if (!result) {
-    RanOutOfTime(late, why);
-    return nullptr;
-  }
+  GAsyncResult* result = Await(call, deadline, cancellable, late, why);
+  if (!result) return nullptr;
   GDBusConnection* connection = g_dbus_connection_new_for_address_finish(result, nullptr);
   g_object_unref(result);
   if (!connection) *why = "the IBus daemon does not answer";
@@ -249,11 +245,8 @@ IBusInputContext* CreateContext(GDBusConnection* connection, gint64 deadline, GC
   g_dbus_connection_call(connection, IBUS_SERVICE_IBUS, IBUS_PATH_IBUS, IBUS_INTERFACE_IBUS, "CreateInputContext",
                          g_variant_new("(s)", "movan-player"), G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NO_AUTO_START,
                          G_MAXINT, cancellable, OnCallDone, call);
-  GAsyncResult* result = Await(call, deadline, cancellable);
-  if (!result) {
-    RanOutOfTime(late, why);
-    return nullptr;
-  }
+  GAsyncResult* result = Await(call, deadline, cancellable, late, why);
+  if (!result) return nullptr;
   GVariant* reply = g_dbus_connection_call_finish(connection, result, nullptr);
   g_object_unref(result);
   if (!reply) {
@@ -265,11 +258,8 @@ IBusInputContext* CreateContext(GDBusConnection* connection, gint64 deadline, GC
   call = new PendingCall;
   ibus_input_context_new_async(path, connection, cancellable, OnCallDone, call);
   g_variant_unref(reply);
-  result = Await(call, deadline, cancellable);
-  if (!result) {
-    RanOutOfTime(late, why);
-    return nullptr;
-  }
+  result = Await(call, deadline, cancellable, late, why);
+  if (!result) return nullptr;
   IBusInputContext* context = ibus_input_context_new_async_finish(result, nullptr);
   g_object_unref(result);
   if (!context) *why = "the IBus daemon made no input context";
@@ -288,7 +278,7 @@ bool IbusOpen(std::string* why) {
   }
   const std::string address = found;
   if (address == gSilentAddress) {
-    *why = "the IBus daemon does not answer in time";
+    *why = kNoAnswerInTime;
     return false;
   }
   const gint64 deadline = g_get_monotonic_time() + kOpenTimeoutUs;

@@ -21,6 +21,7 @@
 #include "tests/support/CommandListBuilder.h"
 #include "tests/support/GameFolderWriter.h"
 #include "tests/support/ImeDaemons.h"
+#include "tests/support/KeptImeState.h"
 #include "tests/support/PlayHarness.h"
 #include "tests/support/TestDirectory.h"
 #include "tools/demo/DemoGame.h"
@@ -66,40 +67,6 @@ void WriteSoftwareGameIni(TestDirectory& dir) {
 
 std::string Composition() { return gPlatform.textInput.composition; }
 
-std::vector<int32_t> Clauses() {
-  const auto& t = gPlatform.textInput;
-  return std::vector<int32_t>(t.clauseOffsets, t.clauseOffsets + t.clauseCount);
-}
-
-std::string Candidate(int index) {
-  int room = 0;
-  const char* text = KeptCandidateText(index, &room);
-  return text ? std::string(text) : std::string();
-}
-
-// The kept state, for a step that waited in vain (CP932 text). Built by
-// appending: GCC 12 warns falsely (-Wrestrict) on chains of + here.
-std::string ImeState() {
-  std::string state = "open ";
-  state += std::to_string(gPlatform.textInput.imeOpen);
-  state += ", composition \"";
-  state += Composition();
-  state += "\", clauses";
-  for (const int32_t offset : Clauses()) {
-    state += ' ';
-    state += std::to_string(offset);
-  }
-  state += ", candidates ";
-  state += std::to_string(KeptCandidateCount());
-  if (KeptCandidateCount() > 0) {
-    state += " from \"";
-    state += Candidate(0);
-    state += "\", selection ";
-    state += std::to_string(KeptCandidateSelection());
-  }
-  return state;
-}
-
 // A key sent once the state the key before it led to is there.
 struct ImeStep {
   KeySym key;
@@ -120,7 +87,7 @@ class ImeTyping {
       engineError = daemons_.UseEngine(kKanaEngine);
     }
     if (sent < count_ && steps_[sent].ready()) SendKey(steps_[sent++].key);
-    lastState = ImeState();
+    lastState = DescribeKeptImeState();
     usleep(1000);  // time for the X server and the daemons
   }
 
@@ -193,9 +160,9 @@ TEST(XvfbIme, TheDemoDogIsNamedThroughTheCompositionAndTheCandidates) {
       {XK_a, [] { return Composition() == "か"; }},
       {XK_space, [] { return Composition() == "かあ"; }},
       {XK_Down,
-       [] { return Composition() == "化亜" && Clauses() == std::vector<int32_t>{0, 2, 4} && KeptCandidateCount() == 7; }},
+       [] { return Composition() == "化亜" && KeptClauseOffsets() == std::vector<int32_t>{0, 2, 4} && KeptCandidateCount() == 7; }},
       {XK_Right, [] { return Composition() == "下亜" && KeptCandidateSelection() == 1; }},
-      {XK_Down, [] { return Candidate(0) == "亜" && KeptCandidateSelection() == 0; }},
+      {XK_Down, [] { return KeptCandidate(0) == "亜" && KeptCandidateSelection() == 0; }},
       {XK_Return, [] { return Composition() == "下阿" && KeptCandidateSelection() == 1; }},
       {XK_Return, [] { return KeptCandidateCount() == 0 && Composition().empty(); }},
   };

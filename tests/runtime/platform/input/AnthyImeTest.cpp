@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -63,22 +62,8 @@ class AnthyImeTest : public ImeDaemonSuite<GraphicsFixture> {
     if (at == clauses.end() || at + 1 == clauses.end()) return {-1, -1};
     return {*at, *(at + 1)};
   }
-  // The kept state, for a wait in vain (CP932 text). Built by appending:
-  // GCC 12 warns falsely (-Wrestrict) on chains of + here.
-  static std::string State() {
-    std::string state = "composition \"";
-    state += Composition();
-    state += "\", cursor ";
-    state += std::to_string(gPlatform.textInput.compositionCursor);
-    state += ", clauses";
-    for (const int32_t offset : Clauses()) {
-      state += ' ';
-      state += std::to_string(offset);
-    }
-    state += ", candidates ";
-    state += std::to_string(KeptCandidateCount());
-    return state;
-  }
+  // The kept state, for a wait in vain.
+  static std::string State() { return DescribeKeptImeState(); }
 
   // The field drawn at (x, y), against the same drawn with the selected
   // colour made the composition colour: the pixels that differ outside the
@@ -189,9 +174,7 @@ TEST_F(AnthyImeTest, APhraseOfSeveralClausesIsConvertedWalkedThroughAndCommitted
     const std::pair<int32_t, int32_t> clause = SelectedClause();
     if (clause.first < 0) return false;
     const std::string shown = Composition().substr(clause.first, clause.second - clause.first);
-    int room = 0;
-    const char* candidate = KeptCandidateText(KeptCandidateSelection(), &room);
-    return std::string(candidate, strnlen(candidate, static_cast<size_t>(room))) == shown;
+    return KeptCandidate(KeptCandidateSelection()) == shown;
   })) << State();
   EXPECT_EQ(SelectedClause(), second) << State();
 

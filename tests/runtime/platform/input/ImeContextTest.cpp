@@ -69,11 +69,7 @@ class ImeContextTest : public ImeDaemonSuite<LayerFixture> {
   static std::vector<int32_t> Clauses() { return KeptClauseOffsets(); }
   static std::vector<std::string> Candidates() {
     std::vector<std::string> texts;
-    for (int i = 0; i < KeptCandidateCount(); ++i) {
-      int room = 0;
-      const char* text = KeptCandidateText(i, &room);
-      texts.emplace_back(text, strnlen(text, static_cast<size_t>(room)));
-    }
+    for (int i = 0; i < KeptCandidateCount(); ++i) texts.push_back(KeptCandidate(i));
     return texts;
   }
 };

@@ -5,7 +5,6 @@
 
 #include "runtime/host/input/InputMethodContext.h"
 #include "runtime/platform/input/TextInput.h"
-#include "runtime/platform/system/PlatformState.h"
 #include "tests/support/RealClock.h"
 #include "runtime/Movan.h"
 
@@ -31,9 +30,4 @@ std::string ImeFieldText(int handle) {
   std::vector<char> buffer(128, '\0');
   EXPECT_EQ(GetTextInputText(buffer.data(), handle), 0);
   return buffer.data();
-}
-
-std::vector<int32_t> KeptClauseOffsets() {
-  const TextInputState& t = gPlatform.textInput;
-  return std::vector<int32_t>(t.clauseOffsets, t.clauseOffsets + t.clauseCount);
 }

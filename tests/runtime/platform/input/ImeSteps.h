@@ -10,6 +10,7 @@
 
 #include "tests/support/FakeEventSource.h"
 #include "tests/support/ImeDaemons.h"
+#include "tests/support/KeptImeState.h"
 
 // A suite of tests on private daemons of its own, started once for the
 // suite and ended with it.
@@ -35,5 +36,3 @@ bool PumpImeUntil(const std::function<bool()>& done, int seconds);
 void PressImeKey(FakeEventSource& events, uint32_t keyval, uint32_t state = 0);
 // The field's text (CP932).
 std::string ImeFieldText(int handle);
-// The kept composition's clause offsets (CP932 bytes).
-std::vector<int32_t> KeptClauseOffsets();
