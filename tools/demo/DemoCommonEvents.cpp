@@ -2,6 +2,7 @@
 
 #include "tests/support/CommandListBuilder.h"
 #include "tests/support/CommonEventFileWriter.h"
+#include "tools/demo/CommandCodes.h"
 
 namespace demo {
 
@@ -10,7 +11,6 @@ namespace {
 constexpr uint8_t kAutomatic = 1;
 constexpr uint8_t kParallelAlways = 3;
 constexpr uint8_t kEqual = 2 << 4;
-constexpr int32_t kCallByName = 300;
 constexpr int32_t kAdd = 1;
 constexpr int32_t kMapIdVariable = 9000023;
 

@@ -5,12 +5,12 @@
 
 #include "engine/map/MapEventState.h"
 #include "tests/support/CommandListBuilder.h"
+#include "tools/demo/CommandCodes.h"
 
 namespace demo {
 
 namespace {
 
-constexpr int32_t kTransfer = 130;
 constexpr int32_t kThePlayer = -1;
 
 std::string RoomFileName(int32_t id) {

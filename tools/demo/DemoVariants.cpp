@@ -13,6 +13,7 @@
 #include "tests/support/ArchiveWriter.h"
 #include "tests/support/ImageLibraryFixtures.h"
 #include "tests/support/TestDirectory.h"
+#include "tools/demo/CommandCodes.h"
 #include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoImages.h"
 #include "tools/demo/PictureCommand.h"
@@ -197,8 +198,6 @@ void HalveJumps(EventCommandList& list) {
 
 // ---- The screen: 320 x 240 game pixels, shown at twice the size ----
 
-constexpr int32_t kEffectCommand = 290;
-constexpr int32_t kVariableCommand = 121;
 // The message window's and the choice window's places (x, y each).
 constexpr int32_t kFirstWindowPlace = 9000001;
 constexpr int32_t kLastWindowPlace = 9000004;
@@ -239,8 +238,6 @@ std::string HalveFontSizes(const std::string& text) {
 // choices and a text picture. The file a picture shows is added to
 // pictureFiles.
 void HalvePixelsOf(CommandRecord& record, std::set<std::string>& pictureFiles) {
-  constexpr int32_t kShowMessage = 101;
-  constexpr int32_t kShowChoices = 102;
   std::vector<int32_t>& a = record.arguments;
   if (a.empty()) return;
   if (a[0] == kShowMessage || a[0] == kShowChoices) {
@@ -248,7 +245,7 @@ void HalvePixelsOf(CommandRecord& record, std::set<std::string>& pictureFiles) {
   } else if (a[0] == kPictureCommand && a.size() >= 10) {
     const int32_t operation = a[1] & 0xF;
     const int32_t source = a[1] >> 4 & 0xF;
-    constexpr int32_t kShow = 0, kMove = 1, kFile = 0, kText = 2, kWindowFrame = 3;
+    constexpr int32_t kShow = 0, kMove = 1;
     if (operation == kShow || operation == kMove) {
       HalvePixels(a[8]);
       HalvePixels(a[9]);

@@ -4,6 +4,7 @@
 #include "tests/support/CommandListBuilder.h"
 #include "tests/support/WaveWriter.h"
 #include "tests/support/VorbisFixture.h"
+#include "tools/demo/CommandCodes.h"
 #include "tools/demo/DemoCommonEvents.h"
 #include "tools/demo/DemoImages.h"
 #include "tools/demo/DemoMaps.h"
@@ -18,15 +19,7 @@ namespace {
 constexpr int32_t kSetupEventId = 2;
 constexpr int32_t kTerrainEventId = 3;
 
-constexpr int32_t kSoundCommand = 140;
 constexpr int32_t kPlayMusicFile = 2 << 24;
-constexpr int32_t kEraseEvent = 173;
-constexpr int32_t kWait = 180;
-constexpr int32_t kVariablePlus = 124;
-constexpr int32_t kPartyCommand = 270;
-constexpr int32_t kShakeCommand = 280;
-constexpr int32_t kScrollCommand = 281;
-constexpr int32_t kEffectCommand = 290;
 
 // System variables: the fog's number, blend kind and opacity; the
 // followers' spacing.

@@ -4,6 +4,7 @@
 
 #include "engine/map/MapEventState.h"
 #include "tests/support/CommandListBuilder.h"
+#include "tools/demo/CommandCodes.h"
 #include "tools/demo/DemoImages.h"
 #include "tools/demo/DemoMaps.h"
 #include "tools/demo/ImageLayers.h"
@@ -19,19 +20,7 @@ constexpr int32_t kShowEventId = 2;
 // A cell of the tile sheet left empty: the floor has a window in it.
 constexpr int32_t kNoFloorTile = 7;
 
-constexpr int32_t kShowMessage = 101;
-constexpr int32_t kToneCommand = 151;
-constexpr int32_t kSpeechCommand = 141;
-constexpr int32_t kSetTransition = 160;
-constexpr int32_t kPrepareTransition = 161;
-constexpr int32_t kRunTransition = 162;
-constexpr int32_t kMapDrawingOff = 177;
-constexpr int32_t kMapDrawingOn = 178;
-constexpr int32_t kWait = 180;
-constexpr int32_t kEffectCommand = 290;
-
 // Picture command flag words.
-enum PictureSource : int32_t { kFile = 0, kText = 2, kWindowFrame = 3 };
 constexpr int32_t kCentred = 1;
 constexpr int32_t kAdditive = 1;
 constexpr int32_t kWidthOnly = 2;  // the zoom stretches the width alone

@@ -1,11 +1,15 @@
 #pragma once
-// The picture command's code and the flag words the rooms show pictures with.
+// The flag words the rooms show pictures with (the command's code is in
+// CommandCodes.h).
 
 #include <cstdint>
 
+#include "tools/demo/CommandCodes.h"
+
 namespace demo {
 
-constexpr int32_t kPictureCommand = 150;
+// What a picture shows: a file, a text, a window frame drawn from a file.
+enum PictureSource : int32_t { kFile = 0, kText = 2, kWindowFrame = 3 };
 // The command acts on a range of picture numbers.
 constexpr int32_t kRange = 0x1000000;
 // The picture keeps its place on the map, not on the screen.

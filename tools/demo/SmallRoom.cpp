@@ -17,6 +17,7 @@
 #include "tests/support/SoundDatabase.h"
 #include "tests/support/TestDirectory.h"
 #include "tests/support/WaveWriter.h"
+#include "tools/demo/CommandCodes.h"
 #include "tools/demo/DemoGame.h"
 #include "tools/demo/DemoImages.h"
 #include "tools/demo/DemoMaps.h"
@@ -26,12 +27,6 @@ namespace demo {
 
 namespace {
 
-constexpr int32_t kShowMessage = 101;
-constexpr int32_t kShowChoices = 102;
-constexpr int32_t kSaveOrLoad = 220;
-constexpr int32_t kReadSlotValue = 221;
-constexpr int32_t kWriteSlotValue = 222;
-constexpr int32_t kStringOperation = 122;
 // The string operation's flag words: set the target to string argument 0;
 // write the target's text to the file string argument 0 names.
 constexpr int32_t kSetText = 0;

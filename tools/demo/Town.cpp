@@ -12,6 +12,7 @@
 #include "tests/support/HeroWalker.h"
 #include "tests/support/PlayHarness.h"
 #include "tools/demo/ChoiceSounds.h"
+#include "tools/demo/CommandCodes.h"
 #include "tools/demo/DemoAssets.h"
 #include "tools/demo/DemoImages.h"
 #include "tools/demo/DemoMaps.h"
@@ -24,17 +25,6 @@ namespace demo {
 
 namespace {
 
-constexpr int32_t kShowMessage = 101;
-constexpr int32_t kShowChoices = 102;
-constexpr int32_t kSoundCommand = 140;
-constexpr int32_t kEraseEvent = 173;
-constexpr int32_t kWait = 180;
-constexpr int32_t kMoveRoute = 201;
-constexpr int32_t kWaitForRoutes = 202;
-constexpr int32_t kEffectCommand = 290;
-constexpr int32_t kSaveOrLoad = 220;
-constexpr int32_t kReadSlotValue = 221;
-constexpr int32_t kStringOperation = 122;
 // The string operation's flag words: set the target to string argument 0;
 // read the file it names (an integer target takes the leading number);
 // write the target's text to the file it names.
