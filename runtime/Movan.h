@@ -28,11 +28,15 @@ enum StartRefusal {
   kStartRefusedColourDepth,    // the screen is in 24-bit colour
   kStartRefusedAnotherCopy,    // another copy of this game is running
   kStartRefusedWindow,         // no window could be made
+  kStartRefusedNoDisplay,      // no display shows windows (the detail says why)
   kStartRefusedInput,          // the input devices could not be set up
   kStartRefusedScreen,         // the screen could not be set up
   kStartRefusedSystem,         // the component system could not start
 };
 StartRefusal LayerStartRefusal();
+// The refusing step's cause in English, for kStartRefusedNoDisplay (for
+// example "DISPLAY is not set"); empty when it gave none.
+const char* LayerStartRefusalDetail();
 // Runs the end sequence under the API lock, then ends the lock's life. 0;
 // nothing before LayerInit.
 int LayerEnd();

@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (exit.code == -1) {
-    std::fprintf(stderr, "movan-player: %s\n", StartRefusalText(exit.refusal));
+    std::fprintf(stderr, "movan-player: %s\n", StartRefusalText(exit.refusal, exit.refusalDetail).c_str());
     return 1;
   }
   if (exit.code != 0) PrintErrorLine(exit.error.c_str());

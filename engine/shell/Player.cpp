@@ -155,6 +155,7 @@ PlayerExit RunPlayer(const std::string& commandLine) {
   if (LayerInit() == -1) {
     exit.code = -1;
     exit.refusal = LayerStartRefusal();
+    exit.refusalDetail = LayerStartRefusalDetail();
     return exit;
   }
   ChooseDrawingPath();

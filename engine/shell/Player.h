@@ -16,6 +16,7 @@ struct PlayerExit {
   bool gameDataRead = false;
   // With code -1: the start-up step that refused.
   StartRefusal refusal = kStartRefusedNone;
+  std::string refusalDetail;  // the step's cause, English; may be empty
   // The error (Shift-JIS, whole) the game ended on.
   std::string error;
 };

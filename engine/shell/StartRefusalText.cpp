@@ -1,11 +1,13 @@
 #include "engine/shell/StartRefusalText.h"
 
-const char* StartRefusalText(StartRefusal refusal) {
+std::string StartRefusalText(StartRefusal refusal, const std::string& detail) {
   switch (refusal) {
     case kStartRefusedAnotherCopy:
       return "another copy of this game is already running (one copy of a game runs at a time)";
     case kStartRefusedWindow:
       return "the player could not start: no window could be made (is a display available?)";
+    case kStartRefusedNoDisplay:
+      return "no display to open the game's window on" + (detail.empty() ? std::string() : " (" + detail + ")");
     case kStartRefusedInput:
       return "the player could not start: the keyboard, mouse and joypads could not be set up";
     case kStartRefusedScreen:

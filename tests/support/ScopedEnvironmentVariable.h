@@ -1,19 +1,24 @@
 #pragma once
-// An environment variable set for a scope: its old value, or its absence,
-// comes back at the end.
+// An environment variable set, or unset (no value), for a scope: its old
+// value, or its absence, comes back at the end.
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <utility>
 
 class ScopedEnvironmentVariable {
  public:
-  ScopedEnvironmentVariable(std::string name, const std::string& value) : name_(std::move(name)) {
+  ScopedEnvironmentVariable(std::string name, const std::optional<std::string>& value) : name_(std::move(name)) {
     if (const char* old = std::getenv(name_.c_str())) {
       old_ = old;
       hadOld_ = true;
     }
-    setenv(name_.c_str(), value.c_str(), 1);
+    if (value) {
+      setenv(name_.c_str(), value->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
   }
   ~ScopedEnvironmentVariable() {
     if (hadOld_) {

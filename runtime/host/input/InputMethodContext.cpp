@@ -11,6 +11,7 @@
 #include "runtime/host/input/IbusInputContext.h"
 #include "runtime/host/input/InputMethodState.h"
 #include "runtime/host/system/TextConversion.h"
+#include "runtime/host/system/VideoSubsystem.h"
 
 namespace {
 
@@ -160,7 +161,7 @@ bool DisplaySystemPassesKeys(std::string* name) {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!driver) return true;
   *name = driver;
-  return *name == "x11" || *name == "dummy" || *name == "offscreen";
+  return *name == "x11" || HostIsHeadlessVideoDriver(driver);
 }
 
 }  // namespace

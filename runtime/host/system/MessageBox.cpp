@@ -5,11 +5,11 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "runtime/host/system/MessageBoxWindow.h"
 #include "runtime/host/system/TextConversion.h"
+#include "runtime/host/system/VideoSubsystem.h"
 
 namespace {
 
@@ -17,8 +17,7 @@ std::atomic<HostMessageBoxHook> gHook{nullptr};
 std::atomic<HostMessageBoxWatcher> gWatcher{nullptr};
 
 bool DisplayAvailable() {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  if (driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0)) return false;
+  if (HostIsHeadlessVideoDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 

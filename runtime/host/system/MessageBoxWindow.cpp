@@ -11,6 +11,7 @@
 #include "runtime/host/system/MessageBoxLayout.h"
 #include "runtime/host/system/MessageBoxPainter.h"
 #include "runtime/host/system/TextConversion.h"
+#include "runtime/host/system/VideoSubsystem.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ constexpr Uint32 kWaitMs = 100;
 constexpr size_t kKeptEventsMax = 4096;
 
 struct Video {
-  Video() : started(SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {}
+  Video() : started(HostStartVideoSubsystem()) {}
   ~Video() {
     if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }

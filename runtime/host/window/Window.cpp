@@ -9,6 +9,7 @@
 #include "runtime/host/input/InputMethodContext.h"
 #include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/system/TextConversion.h"
+#include "runtime/host/system/VideoSubsystem.h"
 #include "runtime/host/window/WindowMessages.h"
 #include "runtime/host/window/WindowTimers.h"
 
@@ -80,7 +81,7 @@ int AtLeastOne(int value) { return value < 1 ? 1 : value; }
 bool HostVideoStart() {
   if (gVideoStarted) return true;
   SetHintsBeforeVideo();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!HostStartVideoSubsystem()) return false;
   gVideoStarted = true;
   HostApplyImeState();
   gLastDesktop = QueryDesktop();
@@ -103,7 +104,7 @@ HostDesktop HostDesktopMetrics() {
   if (gVideoStarted) return QueryDesktop();
   // A look before the window system is in use: start it for the question.
   SetHintsBeforeVideo();
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return HostDesktop{0, 0, 32};
+  if (!HostStartVideoSubsystem()) return HostDesktop{0, 0, 32};
   const HostDesktop desktop = QueryDesktop();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   return desktop;
@@ -121,7 +122,7 @@ void HostWorkAreaClientSize(int* width, int* height) {
   if (!started) {
     // A look before the window system is in use: start it for the question.
     SetHintsBeforeVideo();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!HostStartVideoSubsystem()) {
       *width = 0;
       *height = 0;
       return;

@@ -16,8 +16,9 @@ struct HostRect {
 
 enum class HostWindowStyle { Windowed, FullScreen };
 
-// Starts the window system (once; false when no video driver works) and
-// stops it again, dropping any queued message.
+// Starts the window system (once; false when no window system that shows
+// windows starts, HostVideoStartFailure telling why) and stops it again,
+// dropping any queued message.
 bool HostVideoStart();
 void HostVideoStop();
 

@@ -77,7 +77,8 @@ void MakeFirstScreens() {
 
 int StartUpFailed(StartRefusal why) {
   gPlatform.initialising = 0;
-  // The window's own step knows better when it refused for another copy.
+  // The window's own step knows better when it refused for another copy or
+  // for want of a display.
   if (gPlatform.startRefusal == kStartRefusedNone) gPlatform.startRefusal = why;
   return -1;
 }
@@ -88,6 +89,7 @@ int InitLayerSystems() {
   if (gPlatform.initialised) return 0;
   gPlatform.initialising = 1;
   gPlatform.startRefusal = kStartRefusedNone;
+  gPlatform.startRefusalDetail[0] = '\0';
 
   // Drawing goes to memory images when it was asked for or the display has
   // no hardware for it (no GL context can be had).
@@ -149,6 +151,8 @@ int EndLayerSystems() {
 }
 
 StartRefusal LayerStartRefusal() { return static_cast<StartRefusal>(gPlatform.startRefusal); }
+
+const char* LayerStartRefusalDetail() { return gPlatform.startRefusalDetail; }
 
 int LayerInit() {
   if (gPlatform.initialised) return 0;

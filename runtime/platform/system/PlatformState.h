@@ -141,6 +141,7 @@ struct PlatformState {
   int initialised = 0;
   int initialising = 0;
   int startRefusal = 0;  // a StartRefusal: why the last start failed
+  char startRefusalDetail[256] = {};  // what the refusing step knew of the cause, English
   char startDirectory[260] = {};
   int comInitialised = 0;
 

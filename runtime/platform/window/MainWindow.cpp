@@ -7,6 +7,7 @@
 #include "runtime/host/window/Cursor.h"
 #include "runtime/host/system/InstanceLock.h"
 #include "runtime/host/system/SystemMemory.h"
+#include "runtime/host/system/VideoSubsystem.h"
 #include "runtime/host/window/Window.h"
 #include "runtime/host/window/WindowMessages.h"
 #include "runtime/platform/base/Log.h"
@@ -48,9 +49,15 @@ void PostMessageOf(HostMessageId id) {
   HostPostMessage(message);
 }
 
+// The class stands for the window system: without a display that shows
+// windows there is nothing to register it with.
 int RegisterWindowClass() {
   LogWrite("ウインドウクラスを登録します... ");
-  if (!HostVideoStart()) return LogWrite("ウインドウクラスの登録に失敗しました\n");
+  if (!HostVideoStart()) {
+    gPlatform.startRefusal = kStartRefusedNoDisplay;
+    StrCopy(gPlatform.startRefusalDetail, sizeof gPlatform.startRefusalDetail, HostVideoStartFailure().c_str());
+    return LogWrite("ウインドウクラスの登録に失敗しました\n");
+  }
   LogWrite("登録に成功しました\n");
   return 0;
 }
@@ -151,6 +158,8 @@ int CreateMainWindow() {
   LogWrite("二重起動はされていませんでした\n");
 
   if (MakeWindow() != 0) {
+    // No window, no running copy: the next start must not find the lock.
+    HostReleaseInstanceLock();
     w.endRequested = 1;
     return -1;
   }

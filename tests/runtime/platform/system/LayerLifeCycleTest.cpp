@@ -1,12 +1,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,6 +25,7 @@
 #include "runtime/platform/files/StartDirectory.h"
 #include "tests/runtime/platform/system/FakeProcessor.h"
 #include "tests/runtime/platform/system/LayerFixture.h"
+#include "tests/support/ScopedEnvironmentVariable.h"
 
 extern char** environ;
 
@@ -178,22 +182,57 @@ TEST_F(LayerLifeCycleTest, RequestedTwentyFourBitScreenIsRefusedWithoutAWindow) 
   EXPECT_EQ(gPlatform.initialising, 1);
 }
 
-TEST_F(LayerLifeCycleTest, WithoutAWindowSystemTheStartFailsAndAsksForTheEnd) {
-  const char* driver = std::getenv("SDL_VIDEODRIVER");
-  const std::string saved = driver ? driver : "";
-  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
-  EXPECT_EQ(LayerInit(), -1);
-  if (driver) {
-    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  } else {
-    unsetenv("SDL_VIDEODRIVER");
+// An X display number no server listens at.
+std::string DisplayWithoutAServer() {
+  int number = 300;
+  while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0) ++number;
+  return ":" + std::to_string(number);
+}
+
+// Where no display shows windows, the window step refuses, names the cause
+// and leaves the single-instance lock free. Without a driver named, SDL
+// would fall back to its offscreen driver and the game would run unseen.
+TEST_F(LayerLifeCycleTest, WithoutADisplayThatShowsWindowsTheWindowStepRefusesAndNamesTheCause) {
+  const std::string noServer = DisplayWithoutAServer();
+  struct Case {
+    std::optional<std::string> driver;
+    std::optional<std::string> display;
+    std::string cause;
+  };
+  const Case cases[] = {
+      {"no-such-driver", std::nullopt, "SDL_VIDEODRIVER=no-such-driver did not start"},
+      {std::nullopt, std::nullopt, "DISPLAY is not set"},
+      {std::nullopt, noServer, "no X server answers at " + noServer},
+      {"x11", noServer, "no X server answers at " + noServer},
+  };
+  HostSetInstanceLockEnabled(true);
+  const std::string title = "MovanNoDisplayTest-" + std::to_string(getpid());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.cause);
+    // Each case a first start: a failed one leaves what it set up.
+    gPlatform = PlatformState();
+    gPlatform.windowMode = 1;
+    SetWindowTitle(title.c_str());
+    {
+      const ScopedEnvironmentVariable driver("SDL_VIDEODRIVER", c.driver);
+      const ScopedEnvironmentVariable display("DISPLAY", c.display);
+      const ScopedEnvironmentVariable wayland("WAYLAND_DISPLAY", std::nullopt);
+      EXPECT_EQ(LayerInit(), -1);
+    }
+    EXPECT_EQ(LayerStartRefusal(), kStartRefusedNoDisplay);
+    EXPECT_EQ(std::string(LayerStartRefusalDetail()), c.cause);
+    EXPECT_EQ(LogLines().back(), "ウインドウクラスを登録します... ウインドウクラスの登録に失敗しました");
+    EXPECT_EQ(IsEndRequested(), 1);
+    EXPECT_EQ(GetMainWindow(), 0u);
+    EXPECT_FALSE(HostWindowExists());
+    EXPECT_EQ(gPlatform.initialised, 0);
+    EXPECT_EQ(gPlatform.initialising, 0);
+    EXPECT_EQ(LayerEnd(), 0);
+    const int lock = open(HostInstanceLockPath(title.c_str()).c_str(), O_RDWR);
+    ASSERT_GE(lock, 0) << "the window step comes after the lock is taken";
+    EXPECT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0) << "the refused start still holds the lock";
+    close(lock);
   }
-  EXPECT_EQ(LogLines().back(), "ウインドウクラスを登録します... ウインドウクラスの登録に失敗しました");
-  EXPECT_EQ(IsEndRequested(), 1);
-  EXPECT_EQ(GetMainWindow(), 0u);
-  EXPECT_EQ(gPlatform.initialised, 0);
-  EXPECT_EQ(gPlatform.initialising, 0);
-  EXPECT_EQ(LayerEnd(), 0);
 }
 
 TEST_F(LayerLifeCycleTest, ClassNameComesFromTheTitle) {
