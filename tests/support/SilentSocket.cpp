@@ -5,6 +5,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -38,16 +40,25 @@ SilentSocket::~SilentSocket() {
 }
 
 void SilentSocket::Serve(int hangUpAfterMs) {
-  std::vector<int> connections;
+  // The listener first, then the open connections.
+  std::vector<pollfd> watched = {{listener_, POLLIN, 0}};
   const int64_t hangUp = RealClockMs() + hangUpAfterMs;
   while (!stop_.load() && RealClockMs() < hangUp) {
-    pollfd p = {listener_, POLLIN, 0};
-    if (poll(&p, 1, kPollMs) <= 0) continue;
+    if (poll(watched.data(), watched.size(), kPollMs) <= 0) continue;
+    for (size_t i = watched.size(); i-- > 1;) {
+      if (watched[i].revents == 0) continue;
+      char dropped[256];
+      const ssize_t got = recv(watched[i].fd, dropped, sizeof dropped, MSG_DONTWAIT);
+      if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EINTR))) continue;
+      close(watched[i].fd);
+      watched.erase(watched.begin() + static_cast<std::ptrdiff_t>(i));
+      hungUp_.fetch_add(1);
+    }
+    if (watched[0].revents == 0) continue;
     const int fd = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
     if (fd < 0) continue;
-    connections.push_back(fd);
+    watched.push_back({fd, POLLIN, 0});
     accepted_.fetch_add(1);
   }
-  for (const int fd : connections) close(fd);
-  close(listener_);
+  for (const pollfd& p : watched) close(p.fd);
 }

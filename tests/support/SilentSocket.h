@@ -16,13 +16,16 @@ class SilentSocket {
   SilentSocket& operator=(const SilentSocket&) = delete;
 
   bool Listening() const { return listener_ >= 0; }
-  // The connections accepted so far.
+  // The connections accepted so far, and those of them whose client has
+  // hung up since (what a client sends is read and dropped).
   int Accepted() const { return accepted_.load(); }
+  int HungUp() const { return hungUp_.load(); }
 
  private:
   void Serve(int hangUpAfterMs);
   int listener_ = -1;
   std::atomic<bool> stop_{false};
   std::atomic<int> accepted_{0};
+  std::atomic<int> hungUp_{0};
   std::thread thread_;
 };

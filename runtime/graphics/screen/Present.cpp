@@ -145,6 +145,8 @@ int WaitVerticalBlank(int count) {
   if (!gScreen.displayObject) return -1;
   WaitWhileInactive();
   if (count == 0) {
+    // Messages are pumped once even when a blank is in progress already.
+    if (PumpMessagesUnlocked() == -1) return 0;
     const HostVerticalBlank blank = HostReadVerticalBlank();
     if (!blank.inProgress) PollUntilBeat(blank.nextNs);
     return 0;

@@ -20,6 +20,9 @@ constexpr int kDispatchBound = 256;
 // the window system's input method stays.
 constexpr gint64 kOpenTimeoutUs = 1000 * 1000;
 constexpr char kNoAnswerInTime[] = "the IBus daemon does not answer in time";
+// A call given up on comes back, cancelled, within this: its cancellation
+// ends its wait at once.
+constexpr gint64 kAbandonedCallsTimeoutUs = 200 * 1000;
 
 GDBusConnection* gConnection = nullptr;
 guint gEngineWatch = 0;
@@ -182,10 +185,15 @@ struct PendingCall {
   bool abandoned = false;
 };
 
+// Calls given up on whose results have not come back: each still holds what
+// it made (a connection, and its socket) until then.
+int gAbandonedCalls = 0;
+
 void OnCallDone(GObject*, GAsyncResult* result, gpointer data) {
   auto* call = static_cast<PendingCall*>(data);
   if (call->abandoned) {
     // What the call made goes with its task.
+    --gAbandonedCalls;
     delete call;
     return;
   }
@@ -194,22 +202,37 @@ void OnCallDone(GObject*, GAsyncResult* result, gpointer data) {
 
 gboolean KeepWaking(gpointer) { return G_SOURCE_CONTINUE; }
 
-// Runs the main context until the call has its result or the deadline has
-// passed, and hands the result over (the caller unrefs it). Past the
-// deadline: nullptr with late and the reason set, and the call is cancelled
-// and left to drop its result.
-GAsyncResult* Await(PendingCall* call, gint64 deadline, GCancellable* cancellable, bool* late, std::string* why) {
+// Runs the main context until done says so or the deadline has passed.
+template <typename Done>
+void IterateUntil(Done done, gint64 deadline) {
   // A timer wakes the main context's wait at the deadline.
   const gint64 leftMs = std::max<gint64>(deadline - g_get_monotonic_time(), 0) / 1000;
   GSource* timer = g_timeout_source_new(static_cast<guint>(leftMs + 1));
   g_source_set_callback(timer, KeepWaking, nullptr, nullptr);
   g_source_attach(timer, nullptr);
-  while (!call->result && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
+  while (!done() && g_get_monotonic_time() < deadline) g_main_context_iteration(nullptr, TRUE);
   g_source_destroy(timer);
   g_source_unref(timer);
+}
+
+// The results of the calls given up on come back through the main context,
+// which nothing runs again once the opening has failed: it runs here until
+// they are in, so that the connection they made is closed now and not held
+// open for the rest of the run.
+void CollectAbandonedCalls() {
+  IterateUntil([] { return gAbandonedCalls == 0; }, g_get_monotonic_time() + kAbandonedCallsTimeoutUs);
+}
+
+// Runs the main context until the call has its result or the deadline has
+// passed, and hands the result over (the caller unrefs it). Past the
+// deadline: nullptr with late and the reason set, and the call is cancelled
+// and left to drop its result.
+GAsyncResult* Await(PendingCall* call, gint64 deadline, GCancellable* cancellable, bool* late, std::string* why) {
+  IterateUntil([call] { return call->result != nullptr; }, deadline);
   GAsyncResult* result = call->result;
   if (!result) {
     call->abandoned = true;
+    ++gAbandonedCalls;
     g_cancellable_cancel(cancellable);
     *late = true;
     *why = kNoAnswerInTime;
@@ -290,6 +313,7 @@ bool IbusOpen(std::string* why) {
   if (late) gSilentAddress = address;
   if (!gContext) {
     IbusClose();
+    CollectAbandonedCalls();
     return false;
   }
   g_dbus_proxy_set_default_timeout(G_DBUS_PROXY(gContext), kCallTimeoutMs);

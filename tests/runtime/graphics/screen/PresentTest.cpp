@@ -125,6 +125,25 @@ TEST_F(PresentTest, SixtyWaitsForTheBlankTakeOneSecondHoweverLateSleepsWake) {
   }
 }
 
+// Waiting for a blank to be in progress pumps the messages, also when one
+// is in progress already (0.1 ms into beat 180) and the wait has nothing to
+// wait for.
+TEST_F(PresentTest, WaitingForABlankInProgressPumpsTheMessagesOnce) {
+  Start(32);
+  clock.AdvanceOnEveryTickRead(0);
+  for (const uint32_t intoFrameUs : {100u, 8000u}) {
+    SCOPED_TRACE(intoFrameUs);
+    TakeMouseWheel();
+    clock.SetMs(3000);
+    clock.AdvanceUs(intoFrameUs);
+    ASSERT_EQ(HostReadVerticalBlank().inProgress, intoFrameUs == 100u);
+    events.Push(HostMessageId::MouseWheel, 120);
+    EXPECT_EQ(WaitVerticalBlank(0), 0);
+    EXPECT_EQ(events.Pending(), 0);
+    EXPECT_EQ(TakeMouseWheel(), 1);
+  }
+}
+
 TEST_F(PresentTest, WaitingForTheBlankEndsWhenTheWindowIsGone) {
   Start(32);
   clock.AdvanceOnEveryTickRead(0);

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -377,6 +378,10 @@ TEST_F(TextInputTest, ADaemonThatNeverAnswersCostsOneBoundedOpeningAndTheWindowS
   // D-Bus's own 25 s for a call.
   EXPECT_LT(took, 3000);
   EXPECT_EQ(IbusFallbackLines(LogLines(), "does not answer in time"), 1);
+  // The connection given up on is closed, not left open for the run.
+  const int64_t waitFrom = RealClockMs();
+  while (daemon.HungUp() < 1 && RealClockMs() - waitFrom < 2000) usleep(10000);
+  EXPECT_EQ(daemon.HungUp(), 1) << "the given-up connection's socket is still open";
 }
 
 // A list that is announced but empty is not kept, and the log says so.
