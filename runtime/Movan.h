@@ -525,7 +525,12 @@ int FreeSharedLibrary(uintptr_t library);
 // and Cancel.
 constexpr int kMessageBoxOk = 0;
 constexpr int kMessageBoxOkCancel = 1;
+// A request to end (CatchEndSignals) that arrives while the box is up closes
+// it, and the layer ends and the process with status 0 instead of returning.
 void ShowMessageBox(const char* text, const char* title, int buttons = kMessageBoxOk);
+// From now on SIGINT, SIGTERM and SIGHUP ask the program to end: during play
+// the window closes as by its close box; at a message box, see above.
+void CatchEndSignals();
 // Ends the program at once with the exit code, without the end sequence.
 [[noreturn]] void ExitProgram(int code);
 // Writes a Shift-JIS text on stderr in UTF-8 as one line, after the

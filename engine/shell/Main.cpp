@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
                  std::strerror(errno));
     return 1;
   }
+  // Ctrl+C, kill and a closed terminal end the game as its close box does.
+  CatchEndSignals();
   const PlayerExit exit = RunPlayer(commandLine);
   if (!exit.gameDataRead) {
     std::fprintf(stderr, "movan-player: %s holds no readable Game.dat; is it a game folder?\n",

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/host/system/EndRequest.h"
 #include "runtime/host/system/MessageBoxWindow.h"
 #include "runtime/host/system/TextConversion.h"
 #include "runtime/host/system/VideoSubsystem.h"
@@ -33,7 +34,15 @@ int SdlMessageBox(const std::string& text, const std::string& title, HostMessage
   const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
                                    withCancel ? 2 : 1, withCancel ? okCancel : okOnly, nullptr};
   int pressed = -1;
-  if (SDL_ShowMessageBox(&data, &pressed) != 0) return 0;
+  HostEndAtOnceOnSignal(true);
+  // A request that came just before the box was up ends here, before it.
+  if (HostEndRequested()) {
+    HostEndAtOnceOnSignal(false);
+    return withCancel ? kHostAnswerCancel : kHostAnswerOk;
+  }
+  const int shown = SDL_ShowMessageBox(&data, &pressed);
+  HostEndAtOnceOnSignal(false);
+  if (shown != 0) return 0;
   if (pressed < 0) return withCancel ? kHostAnswerCancel : kHostAnswerOk;
   return pressed;
 }
@@ -44,6 +53,10 @@ int HostMessageBox(const char* text, const char* title, HostMessageBoxButtons bu
   if (HostMessageBoxHook hook = gHook.load()) {
     hook(text, title);
     return kHostAnswerOk;
+  }
+  // Nobody waits for a box once the program is to end.
+  if (HostEndRequested()) {
+    return buttons == HostMessageBoxButtons::OkCancel ? kHostAnswerCancel : kHostAnswerOk;
   }
   if (DisplayAvailable()) {
     int answer = 0;

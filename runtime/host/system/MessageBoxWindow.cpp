@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "runtime/host/fonts/GlyphSource.h"
+#include "runtime/host/system/EndRequest.h"
 #include "runtime/host/system/MessageBoxInput.h"
 #include "runtime/host/system/MessageBoxLayout.h"
 #include "runtime/host/system/MessageBoxPainter.h"
@@ -15,7 +16,8 @@
 
 namespace {
 
-// How long one wait lasts before the watcher is called again.
+// How long one wait lasts before the watcher is called again and a request
+// to end looked for.
 constexpr Uint32 kWaitMs = 100;
 // Events of other windows kept while the box is up; beyond, they are dropped.
 constexpr size_t kKeptEventsMax = 4096;
@@ -96,10 +98,17 @@ int RunBox(const MessageBoxLayout& layout, const std::vector<uint32_t>& picture,
     const uint32_t id = SDL_GetWindowID(window);
     MessageBoxInput input(layout, id);
     while (answer == 0) {
+      // A request to end closes the box as its close box does; the program
+      // then ends instead of going on.
+      if (HostEndRequested()) {
+        answer = input.CloseAnswer();
+        break;
+      }
       if (watcher) watcher(id);
       SDL_Event event;
       if (!SDL_WaitEventTimeout(&event, kWaitMs)) continue;
       if (event.type == SDL_QUIT) {
+        HostNoteEndRequest();
         kept.push_back(event);
         answer = input.CloseAnswer();
       } else if (input.Owns(event)) {

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "runtime/Movan.h"
+#include "runtime/platform/system/LayerLifeCycle.h"
+#include "runtime/host/system/EndRequest.h"
 #include "runtime/host/system/MessageBox.h"
 #include "runtime/host/system/ProcessExit.h"
 #include "runtime/host/system/TextConversion.h"
@@ -12,7 +14,11 @@
 void ShowMessageBox(const char* text, const char* title, int buttons) {
   HostMessageBox(text, title,
                  buttons == kMessageBoxOkCancel ? HostMessageBoxButtons::OkCancel : HostMessageBoxButtons::Ok);
+  // Whatever follows the box was meant for a player who read it.
+  if (HostEndRequested()) EndOnUserRequest();
 }
+
+void CatchEndSignals() { HostCatchEndSignals(); }
 
 void ExitProgram(int code) { HostExitProcess(code); }
 

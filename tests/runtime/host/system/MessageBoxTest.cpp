@@ -4,10 +4,12 @@
 
 #include <SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <string>
 #include <vector>
 
+#include "runtime/host/system/EndRequest.h"
 #include "runtime/host/system/MessageBox.h"
 #include "runtime/host/system/MessageBoxWindow.h"
 #include "runtime/host/system/TextConversion.h"
@@ -28,6 +30,15 @@ TEST(MessageBoxTest, TheHookSeesEveryBoxAndNothingWaits) {
   EXPECT_EQ(gSeen, (std::vector<std::string>{"本文", "題名"}));
 }
 
+TEST(MessageBoxTest, OnceTheEndIsRequestedNoBoxIsShownAndItAnswersAsItsClose) {
+  HostNoteEndRequest();
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(HostMessageBox("本文", "題名", HostMessageBoxButtons::OkCancel), kHostAnswerCancel);
+  EXPECT_EQ(HostMessageBox("本文", "題名", HostMessageBoxButtons::Ok), kHostAnswerOk);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  HostForgetEndRequest();
+}
+
 TEST(MessageBoxTest, WithoutADisplayTheBoxGoesToStderrInUtf8) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(HostMessageBox("一行目\n二行目", "題名", HostMessageBoxButtons::OkCancel), kHostAnswerOk);
@@ -43,7 +54,10 @@ class DrawnBoxTest : public testing::Test {
     gWatched = 0;
     gWindow = 0;
   }
-  void TearDown() override { SDL_QuitSubSystem(SDL_INIT_VIDEO); }
+  void TearDown() override {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    HostForgetEndRequest();
+  }
 
   // Shows a box whose watcher pushes the events (made for its window) once.
   int Show(HostMessageBoxButtons buttons, std::vector<SDL_Event> (*events)(uint32_t window)) {
@@ -122,6 +136,23 @@ TEST_F(DrawnBoxTest, ARequestToEndClosesTheBoxAndStaysQueued) {
   int quits = 0;
   for (const SDL_Event& e : Queued()) quits += e.type == SDL_QUIT;
   EXPECT_EQ(quits, 1);
+  // The program's video may end with the box, and the queue with it.
+  EXPECT_TRUE(HostEndRequested());
+}
+
+TEST_F(DrawnBoxTest, AnEndSignalClosesTheBoxAndIsKeptAsARequestToEnd) {
+  const int caught[] = {SIGINT, SIGTERM, SIGHUP};
+  struct sigaction before[3] {};
+  for (int i = 0; i < 3; ++i) sigaction(caught[i], nullptr, &before[i]);
+  HostCatchEndSignals();
+  const int answer = Show(HostMessageBoxButtons::Ok, [](uint32_t) {
+    raise(SIGTERM);
+    return std::vector<SDL_Event>{};
+  });
+  for (int i = 0; i < 3; ++i) sigaction(caught[i], &before[i], nullptr);
+  EXPECT_EQ(answer, kHostAnswerOk);
+  EXPECT_LT(gWatched, 5) << "closed at the next look, not after a wait for input";
+  EXPECT_TRUE(HostEndRequested());
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/host/system/EndRequest.h"
 #include "runtime/host/system/InstanceLock.h"
 #include "runtime/host/window/Window.h"
 #include "runtime/platform/system/ApiLock.h"
@@ -323,6 +324,33 @@ TEST_F(LayerLifeCycleTest, FatalExitWhileRunningEndsTheLayerInOrder) {
   EXPECT_EQ(after[9], "DirectInput 関連の終了処理... 完了");
   EXPECT_EQ(after[10], "DirectSound の終了処理は正常に終了しました");
   EXPECT_EQ(after[11], "ウインドウを閉じようとしています");
+  EXPECT_THAT(after[after.size() - 2], StartsWith("Alloc memory dump"));
+}
+
+TEST_F(LayerLifeCycleTest, ARequestToEndClosesTheWindowAtThePumpOnce) {
+  ASSERT_EQ(LayerInit(), 0);
+  HostNoteEndRequest();
+  EXPECT_EQ(PumpMessages(), -1);
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ウインドウを閉じようとしています"), 1);
+  HostForgetEndRequest();
+}
+
+TEST_F(LayerLifeCycleTest, ARequestToEndAtAMessageBoxEndsTheLayerInOrderAndTheProcessWithZero) {
+  ASSERT_EQ(LayerInit(), 0);
+  const size_t before = LogLines().size();
+  EXPECT_EXIT(
+      {
+        HostNoteEndRequest();
+        ShowMessageBox("本文", "題名");
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+  const std::vector<std::string> all = LogLines();
+  const std::vector<std::string> after(all.begin() + static_cast<long>(before), all.end());
+  ASSERT_GE(after.size(), 11u);
+  EXPECT_EQ(after[0], "DirectDraw 関連の終了処理をおこないます");
+  EXPECT_EQ(after[10], "ウインドウを閉じようとしています");
   EXPECT_THAT(after[after.size() - 2], StartsWith("Alloc memory dump"));
 }
 

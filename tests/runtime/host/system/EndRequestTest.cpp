@@ -1,0 +1,52 @@
+// The end signals as the program catches them: each is a request to end; a
+// second one ends the process as it would have without the catch; one the
+// program was started ignoring stays ignored; SDL's own box, which cannot be
+// closed from outside, ends the process at once. Each case runs in a child
+// process of its own, so the test program's signals stay as they were.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include "runtime/host/system/EndRequest.h"
+
+namespace {
+
+TEST(EndRequestTest, EachEndSignalIsARequestAndASecondOneEndsTheProcessAsWithoutTheCatch) {
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    EXPECT_EXIT(
+        {
+          HostCatchEndSignals();
+          raise(signal);
+          if (!HostEndRequested() || !HostTakeEndRequestForWindow() || HostTakeEndRequestForWindow()) _exit(3);
+          raise(signal);
+          _exit(4);
+        },
+        ::testing::KilledBySignal(signal), "")
+        << strsignal(signal);
+  }
+}
+
+TEST(EndRequestTest, ASignalTheProgramWasStartedIgnoringStaysIgnored) {
+  EXPECT_EXIT(
+      {
+        signal(SIGHUP, SIG_IGN);
+        HostCatchEndSignals();
+        raise(SIGHUP);
+        _exit(HostEndRequested() ? 3 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+TEST(EndRequestTest, WhileSdlsOwnBoxIsUpASignalEndsTheProcessWithZero) {
+  EXPECT_EXIT(
+      {
+        HostCatchEndSignals();
+        HostEndAtOnceOnSignal(true);
+        raise(SIGTERM);
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
