@@ -248,13 +248,13 @@ int IsPlainFileReadable(const char* path);
 int IsPathInGameFolder(const char* path);
 // Writes text (size bytes) as a text file: every line feed not already
 // after a carriage return becomes CR LF. Through a temporary file renamed
-// over the old one. 0 written, -1 when the file cannot be written (the old
-// one is intact), -2 when the path is refused.
+// over the old one. 0 written, -1 when the file cannot be written or the
+// old one is read-only (the old one is intact), -2 when the path is refused.
 int WriteGameTextFile(const char* path, const char* text, size_t size);
 // Writes bytes as they are, through a temporary file in the same folder
-// renamed over the old one. 0 written, -1 when the file cannot be written
-// (the old one is intact and no temporary file is left), -2 when the path
-// is refused.
+// renamed over the old one, whose mode it keeps. 0 written, -1 when the
+// file cannot be written or the old one is read-only (the old one is intact
+// and no temporary file is left), -2 when the path is refused.
 int WriteGameFile(const char* path, const void* data, size_t size);
 // Creates a folder below the game folder; one that exists is no error. 0,
 // -1 when it cannot be made, -2 when the path is refused.

@@ -32,6 +32,7 @@ enum HarnessKey : int {
   kKeyZ = 44,
   kKeyX = 45,
   kKeySpace = 57,
+  kKeyF5 = 63,
   kKeyF12 = 88,
   kKeyUp = 200,
   kKeyLeft = 203,

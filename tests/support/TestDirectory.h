@@ -28,3 +28,5 @@ std::string ReadWholeFile(const std::string& path);
 // Writes the file anew, creating its folders.
 void WriteWholeFile(const std::string& path, std::string_view bytes);
 bool FileExists(const std::string& path);
+// The file's permission bits (0644 and the like), or -1 when it is missing.
+int PermissionBits(const std::string& path);

@@ -68,33 +68,6 @@ bool ConfineGamePath(const char* gamePath, std::string* hostPath) {
   return true;
 }
 
-bool HostReplaceFile(const std::string& hostPath, const void* data, size_t size) {
-  if (hostPath.empty() || hostPath.back() == '/') return false;
-  std::string temp = hostPath;
-  temp.append(".XXXXXX");
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) return false;
-  const char* bytes = static_cast<const char*>(data);
-  size_t done = 0;
-  bool ok = true;
-  while (ok && done < size) {
-    const ssize_t n = write(fd, bytes + done, size - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && errno != EINTR) {
-      ok = false;
-    }
-  }
-  // mkstemp makes the file 0600; give it the usual mode for new files.
-  const mode_t mask = umask(0);
-  umask(mask);
-  ok = ok && fchmod(fd, 0666 & ~mask) == 0;
-  ok = close(fd) == 0 && ok;
-  ok = ok && rename(temp.c_str(), hostPath.c_str()) == 0;
-  if (!ok) unlink(temp.c_str());
-  return ok;
-}
-
 bool HostMakeFolder(const std::string& hostPath) {
   if (mkdir(hostPath.c_str(), 0777) == 0) return true;
   struct stat info;

@@ -13,11 +13,6 @@
 // the path leaves it. An empty path names the game folder itself.
 bool ConfineGamePath(const char* gamePath, std::string* hostPath);
 
-// Writes the bytes to a temporary file in the file's folder, checking every
-// write and the close, then renames it over the file. On failure the old
-// file is intact and the temporary file is gone.
-bool HostReplaceFile(const std::string& hostPath, const void* data, size_t size);
-
 // Makes the folder; one that already stands there is no failure.
 bool HostMakeFolder(const std::string& hostPath);
 // Bytes an unprivileged writer may still put on the file system holding the

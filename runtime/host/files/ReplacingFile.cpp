@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,10 +12,12 @@
 #include <vector>
 
 #include "runtime/host/files/GamePath.h"
+#include "runtime/host/files/WriteOpen.h"
 
 namespace {
 
 int64_t g_writeLimit = -1;
+std::atomic<uint32_t> g_temporaryCount{0};
 
 constexpr size_t kBufferSize = 64 * 1024;
 
@@ -59,21 +62,64 @@ bool Flush(ReplacingFile* file) {
   return !file->failed;
 }
 
+bool UserInGroup(gid_t group) {
+  if (getegid() == group) return true;
+  const int count = getgroups(0, nullptr);
+  if (count <= 0) return false;
+  std::vector<gid_t> groups(static_cast<size_t>(count));
+  const int got = getgroups(count, groups.data());
+  for (int i = 0; i < got; ++i) {
+    if (groups[static_cast<size_t>(i)] == group) return true;
+  }
+  return false;
+}
+
+// A fresh file beside the target. Made with 0666 so that the umask shapes a
+// new file's mode as it would for any new file.
+int CreateTemporary(const std::string& target, std::string* temporary) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char suffix[32];
+    std::snprintf(suffix, sizeof suffix, ".%06x", (static_cast<unsigned>(getpid()) * 2654435761u +
+                                                   g_temporaryCount.fetch_add(1)) & 0xFFFFFFu);
+    const std::string name = target + suffix;
+    const int descriptor = HostOpenForWriting(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    if (descriptor >= 0) {
+      *temporary = name;
+      return descriptor;
+    }
+    if (errno != EEXIST) return -1;
+  }
+  return -1;
+}
+
 }  // namespace
+
+bool ModeLetsUserWrite(mode_t mode, uid_t owner, uid_t user, bool userInFileGroup) {
+  if (user == 0) return (mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0;
+  if (user == owner) return (mode & S_IWUSR) != 0;
+  if (userInFileGroup) return (mode & S_IWGRP) != 0;
+  return (mode & S_IWOTH) != 0;
+}
 
 ReplacingFile* OpenReplacingFile(const char* gamePath) {
   if (gamePath == nullptr || *gamePath == '\0') return nullptr;
+  return OpenReplacingHostFile(HostPathFromGamePath(gamePath));
+}
+
+ReplacingFile* OpenReplacingHostFile(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath.back() == '/') return nullptr;
+  // The file the name leads to decides, as an open for writing would.
+  struct stat old;
+  const bool replacing = stat(hostPath.c_str(), &old) == 0 && S_ISREG(old.st_mode);
+  if (replacing && !ModeLetsUserWrite(old.st_mode, old.st_uid, geteuid(), UserInGroup(old.st_gid))) return nullptr;
   auto* file = new ReplacingFile;
-  file->target = HostPathFromGamePath(gamePath);
+  file->target = hostPath;
   // The same folder as the target, so that the rename never crosses file systems.
-  std::string pattern = file->target + ".XXXXXX";
-  file->descriptor = mkstemp(pattern.data());
-  if (file->descriptor < 0) {
-    delete file;
+  file->descriptor = CreateTemporary(file->target, &file->temporary);
+  if (file->descriptor < 0 || (replacing && fchmod(file->descriptor, old.st_mode & 0777) != 0)) {
+    DiscardReplacingFile(file);
     return nullptr;
   }
-  file->temporary = pattern;
-  fchmod(file->descriptor, 0644);
   file->buffer.reserve(kBufferSize);
   return file;
 }
@@ -108,8 +154,18 @@ int CommitReplacingFile(ReplacingFile* file) {
 void DiscardReplacingFile(ReplacingFile* file) {
   if (file == nullptr) return;
   if (file->descriptor >= 0) close(file->descriptor);
-  unlink(file->temporary.c_str());
+  if (!file->temporary.empty()) unlink(file->temporary.c_str());
   delete file;
+}
+
+bool ReplaceHostFile(const std::string& hostPath, const void* data, size_t size) {
+  ReplacingFile* file = OpenReplacingHostFile(hostPath);
+  if (file == nullptr) return false;
+  if (!WriteReplacingFile(file, data, size)) {
+    DiscardReplacingFile(file);
+    return false;
+  }
+  return CommitReplacingFile(file) == 0;
 }
 
 void SetReplacingFileWriteLimit(int64_t bytes) { g_writeLimit = bytes; }

@@ -1,23 +1,43 @@
 #pragma once
-// A file written whole and then put in place of the old one: the bytes go to
-// a temporary file in the same folder, and only when every write and the
-// close succeeded is it renamed over the target. On any failure the old file
-// stays as it was.
+// The one way the player replaces a file (saves, Game.ini, pictures, text
+// written by events): the bytes go to a temporary file in the same folder,
+// and only when every write, the sync and the close succeeded is it renamed
+// over the target. On any failure the old file stays as it was and no
+// temporary file is left.
+//
+// An existing file the user may not write (by its permission bits) is not
+// replaced: the write fails, as it fails where such a file cannot be opened
+// for writing. A replaced file keeps its permission bits; a new one gets
+// 0666 less the umask.
+
+#include <sys/types.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 struct ReplacingFile;
 
-// Null when the temporary file cannot be created.
+// Null when the target may not be written or the temporary file cannot be
+// created.
 ReplacingFile* OpenReplacingFile(const char* gamePath);
+ReplacingFile* OpenReplacingHostFile(const std::string& hostPath);
 // Buffered. False once any write has failed; later writes fail too.
 bool WriteReplacingFile(ReplacingFile* file, const void* data, size_t size);
-// Flushes, closes and renames over the target; frees the record. 0, or -1
-// (the temporary file removed, the target untouched).
+// Flushes, syncs, closes and renames over the target; frees the record. 0,
+// or -1 (the temporary file removed, the target untouched).
 int CommitReplacingFile(ReplacingFile* file);
 // Removes the temporary file and frees the record.
 void DiscardReplacingFile(ReplacingFile* file);
+
+// Open, write and commit in one call.
+bool ReplaceHostFile(const std::string& hostPath, const void* data, size_t size);
+
+// Whether a file of this mode and owner may be written by the user: the
+// owner's bit for its owner, else the group's bit for a member of its group,
+// else the others' bit. Root passes any write bit, but none at all stops
+// root too.
+bool ModeLetsUserWrite(mode_t mode, uid_t owner, uid_t user, bool userInFileGroup);
 
 // Test seam: after this many more bytes reach the disk every write fails, as
 // on a full disk (-1: never).

@@ -19,7 +19,7 @@ int WriteGameTextFile(const char* path, const char* text, size_t size) {
     if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) lines.push_back('\r');
     lines.push_back(text[i]);
   }
-  return HostReplaceFile(hostPath, lines.data(), lines.size()) ? 0 : -1;
+  return ReplaceHostFile(hostPath, lines.data(), lines.size()) ? 0 : -1;
 }
 
 int ListGameFolder(const char* path, void (*each)(const char* name, void* context), void* context) {
@@ -44,13 +44,7 @@ int ListGameFolder(const char* path, void (*each)(const char* name, void* contex
 int WriteGameFile(const char* path, const void* data, size_t size) {
   std::string hostPath;
   if (!path || !*path || !ConfineGamePath(path, &hostPath)) return -2;
-  ReplacingFile* file = OpenReplacingFile(path);
-  if (!file) return -1;
-  if (!WriteReplacingFile(file, data, size)) {
-    DiscardReplacingFile(file);
-    return -1;
-  }
-  return CommitReplacingFile(file);
+  return ReplaceHostFile(hostPath, data, size) ? 0 : -1;
 }
 
 int CreateGameFolder(const char* path) {

@@ -2,6 +2,7 @@
 // scrambling, a live game's round trip, and the files a load refuses.
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <array>
 #include <filesystem>
@@ -291,6 +292,35 @@ TEST_F(SaveTest, ASaveThatCannotBeWrittenShowsTheErrorScreenAndChangesNothing) {
   ASSERT_EQ(errorScreens.size(), 1u);
   EXPECT_EQ(errorScreens[0][0], "セーブ処理エラー：セーブファイルに書き込めませんでした");
   EXPECT_EQ(FolderEntries(dir_.File("Save")), std::vector<std::string>{"SaveData03.sav"});
+}
+
+// A player keeps a save by making it read-only: saving into it fails as a
+// save into an unwritable folder does. Root writes any file, so the file
+// has no write bit for anyone.
+TEST_F(SaveTest, AReadOnlySaveIsRefusedAndKeptWhileAReplacedOneKeepsItsMode) {
+  Variables.SetVariable(2000007, 1);
+  ASSERT_TRUE(SaveSlots.SaveGame(1, true, kSaveSlotPrefix));
+  const std::string path = HostFile("Save\\SaveData01.sav");
+  const std::string old = ReadWholeFile(path);
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  Variables.SetVariable(2000007, 2);
+  EXPECT_FALSE(SaveSlots.SaveGame(1, true, kSaveSlotPrefix));
+  ASSERT_EQ(errorScreens.size(), 1u);
+  EXPECT_EQ(errorScreens[0][0], "セーブ処理エラー：セーブファイルに書き込めませんでした");
+  EXPECT_EQ(errorScreens[0][1], "「Save\\SaveData01.sav」に書き込めるか確認してください");
+  EXPECT_EQ(ReadWholeFile(path), old);
+  EXPECT_EQ(PermissionBits(path), 0444);
+  EXPECT_EQ(FolderEntries(dir_.File("Save")), std::vector<std::string>{"SaveData01.sav"});
+  EXPECT_EQ(SaveSlots.ReadSlotIntVariable(1, 2000007, kSaveSlotPrefix), 1);
+
+  // Made private by its owner: replaced, and private still.
+  errorScreens.clear();
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  EXPECT_TRUE(SaveSlots.SaveGame(1, true, kSaveSlotPrefix));
+  EXPECT_TRUE(errorScreens.empty());
+  EXPECT_NE(ReadWholeFile(path), old);
+  EXPECT_EQ(PermissionBits(path), 0600);
+  EXPECT_EQ(SaveSlots.ReadSlotIntVariable(1, 2000007, kSaveSlotPrefix), 2);
 }
 
 TEST_F(SaveTest, SaveNamesThatLeaveTheGameFolderAreRefused) {

@@ -3,7 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/events/LiveGameHooks.h"
 #include "engine/shell/FrameSkip.h"
@@ -37,6 +41,63 @@ class FunctionKeysTest : public ShellTest {
     input.ReleaseAllKeys();
     UpdateInput();
   }
+
+  // The local time of every screenshot here: 2026-12-09 06:05:04.
+  void FixTheLocalTime() {
+    live = CurrentLiveGameHooks();
+    live.localTime = [](std::tm& out) {
+      out = std::tm{};
+      out.tm_year = 2026 - 1900;
+      out.tm_mon = 11;
+      out.tm_mday = 9;
+      out.tm_hour = 6;
+      out.tm_min = 5;
+      out.tm_sec = 4;
+    };
+    SetLiveGameHooks(&live);
+  }
+  static constexpr const char* kShotName = "ScreenShot_2026_1209_06_05_04.png";
+
+  static uint32_t PatternAt(int x, int y) {
+    return (static_cast<uint32_t>(x & 0xFF) << 16) | (static_cast<uint32_t>(y & 0xFF) << 8) | 0x5A;
+  }
+  static void PaintPattern() {
+    MemImg& back = SettledBackImage();
+    for (int y = 0; y < back.height; ++y) {
+      for (int x = 0; x < back.width; ++x) {
+        StorePixelBytes(back.pixels + static_cast<size_t>(y) * back.store->pitch + static_cast<size_t>(x) * 4, 4,
+                        PatternAt(x, y));
+      }
+    }
+  }
+
+  // Print Screen; the notice waits for a key: Print Screen is let go, then
+  // Enter pressed.
+  void PrintScreenAndAnswerTheNotice() {
+    int firstRead = -1;
+    input.OnKeyboardRead([this, &firstRead](int reads) {
+      if (firstRead < 0) firstRead = reads;
+      if (reads - firstRead == 3) input.ReleaseAllKeys();
+      if (reads - firstRead == 6) input.PressKey(kKeyReturn);
+    });
+    input.PressKey(kKeyPrintScreen);
+    UpdateInput();
+    FunctionKeys();
+    input.OnKeyboardRead(nullptr);
+    input.ReleaseAllKeys();
+    UpdateInput();
+  }
+
+  // The notice's band of the back screen.
+  static std::vector<uint32_t> NoticeBand() {
+    std::vector<uint32_t> pixels;
+    for (int y = 192; y < 288; ++y) {
+      for (int x = 0; x < 640; ++x) pixels.push_back(BackPixel(x, y));
+    }
+    return pixels;
+  }
+
+  LiveGameHooks live;
 
   static double FittedScale() {
     int width = 0, height = 0;
@@ -126,38 +187,12 @@ TEST_F(FunctionKeysTest, PlayTimeStepsOncePerThousandMillisecondsWithoutDrifting
 }
 
 TEST_F(FunctionKeysTest, PrintScreenSavesTheBackScreenAsAPngNamedByTheLocalTime) {
-  LiveGameHooks live = CurrentLiveGameHooks();
-  live.localTime = [](std::tm& out) {
-    out = std::tm{};
-    out.tm_year = 2026 - 1900;
-    out.tm_mon = 11;
-    out.tm_mday = 9;
-    out.tm_hour = 6;
-    out.tm_min = 5;
-    out.tm_sec = 4;
-  };
-  SetLiveGameHooks(&live);
+  FixTheLocalTime();
   SetDrawTarget(kBackScreen);
-  MemImg& back = SettledBackImage();
-  for (int y = 0; y < back.height; ++y) {
-    for (int x = 0; x < back.width; ++x) {
-      StorePixelBytes(back.pixels + static_cast<size_t>(y) * back.store->pitch + static_cast<size_t>(x) * 4, 4,
-                      (static_cast<uint32_t>(x & 0xFF) << 16) | (static_cast<uint32_t>(y & 0xFF) << 8) | 0x5A);
-    }
-  }
-  // The notice waits for a key: Print Screen is let go, then Enter pressed.
-  int firstRead = -1;
-  input.OnKeyboardRead([this, &firstRead](int reads) {
-    if (firstRead < 0) firstRead = reads;
-    if (reads - firstRead == 3) input.ReleaseAllKeys();
-    if (reads - firstRead == 6) input.PressKey(kKeyReturn);
-  });
-  input.PressKey(kKeyPrintScreen);
-  UpdateInput();
-  FunctionKeys();
-  input.OnKeyboardRead(nullptr);
+  PaintPattern();
+  PrintScreenAndAnswerTheNotice();
 
-  const std::string path = dir.File("ScreenShot_2026_1209_06_05_04.png");
+  const std::string path = dir.File(kShotName);
   GraphImage image = {};
   ASSERT_EQ(LoadImageFile(path.c_str(), nullptr, 0, 0, 0, &image), 0) << path;
   ASSERT_EQ(image.width, 640);
@@ -165,14 +200,13 @@ TEST_F(FunctionKeysTest, PrintScreenSavesTheBackScreenAsAPngNamedByTheLocalTime)
   int differing = 0;
   for (int y = 0; y < 480; ++y) {
     for (int x = 0; x < 640; ++x) {
-      const uint32_t expected = (static_cast<uint32_t>(x & 0xFF) << 16) | (static_cast<uint32_t>(y & 0xFF) << 8) | 0x5A;
-      differing += (GetGraphImagePixelPacked(image, x, y) & 0xFFFFFF) != expected;
+      differing += (GetGraphImagePixelPacked(image, x, y) & 0xFFFFFF) != PatternAt(x, y);
     }
   }
   EXPECT_EQ(differing, 0);
   FreeGraphImage(&image);
   // The notice is drawn over the screen after the file is written.
-  EXPECT_NE(BackPixel(5, 200), (5u << 16) | (200u << 8) | 0x5A);
+  EXPECT_NE(BackPixel(5, 200), PatternAt(5, 200));
 
   // With ScreenShotFlag 0 Print Screen does nothing.
   ASSERT_EQ(std::remove(path.c_str()), 0);
@@ -183,6 +217,42 @@ TEST_F(FunctionKeysTest, PrintScreenSavesTheBackScreenAsAPngNamedByTheLocalTime)
   UpdateInput();
   FunctionKeys();
   EXPECT_FALSE(FileExists(path));
+}
+
+// A full disk part-way through the file (or a read-only folder): no file of
+// that name is left, and the notice says the shot was not saved, in the
+// place and style of the one that says it was.
+TEST_F(FunctionKeysTest, AScreenshotThatCouldNotBeWrittenSaysSoAndLeavesNoFile) {
+  FixTheLocalTime();
+  SetDrawTarget(kBackScreen);
+  RootRunner.messageFontSize = 22;
+  const auto drawNotice = [](const char* line) {
+    PaintPattern();
+    SetDefaultFontSize(16);
+    SetBlendMode(1, 180);
+    DrawRectangle(0, 192, 640, 288, PackColor(0, 90, 0), 1);
+    SetBlendMode(0, 0);
+    for (const auto& [y, text] : {std::pair<int, const char*>{224, line}, {246, kShotName}}) {
+      const int width = GetTextWidth(text, static_cast<int>(std::strlen(text)), 0);
+      DrawTextLine(320 - width / 2, y, text, PackColor(255, 255, 255), 0);
+    }
+    return NoticeBand();
+  };
+  const std::vector<uint32_t> notSaved = drawNotice("スクリーンショットを保存できませんでした");
+  ASSERT_NE(notSaved, drawNotice("スクリーンショットを撮影しました"));
+  const auto entries = [this] { return std::distance(std::filesystem::directory_iterator(dir.Path()), {}); };
+  const auto before = entries();
+  for (const int64_t limit : {int64_t{0}, int64_t{1}, int64_t{100}}) {
+    SCOPED_TRACE(limit);
+    PaintPattern();
+    SetFileWriteLimit(limit);
+    PrintScreenAndAnswerTheNotice();
+    SetFileWriteLimit(-1);
+    EXPECT_FALSE(FileExists(dir.File(kShotName)));
+    EXPECT_EQ(entries(), before) << "a temporary file was left";
+    EXPECT_TRUE(NoticeBand() == notSaved);
+    EXPECT_EQ(QueryFontSize(GetDefaultFont()), 22) << "the message size is back";
+  }
 }
 
 }  // namespace

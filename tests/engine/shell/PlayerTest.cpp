@@ -1,6 +1,7 @@
 // The player from start-up to shutdown, in-process and headless.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 
@@ -124,6 +125,26 @@ TEST_F(PlayerTest, AStartFlagLeftAtOneStartsInSoftwareModeAndKeepsIt) {
   EXPECT_EQ(after.start, 0);
   EXPECT_EQ(after.softMode, 1);
   EXPECT_EQ(after.frameSkip, 2);
+}
+
+// A player who made Game.ini read-only keeps it: neither the start flag nor
+// an F5 change is written. (Root writes any file: no write bit for anyone.)
+TEST_F(PlayerTest, AReadOnlyGameIniIsLeftAsItWas) {
+  WriteGame(SmallGame());
+  const std::string ini = dir.Write("Game.ini", FormatGameIni(PlayerSettings()));
+  ASSERT_EQ(chmod(ini.c_str(), 0444), 0);
+  const std::string before = ReadWholeFile(ini);
+  PlayHarness play(dir.Path());
+  play.Hold(3, {kKeyF5});  // frame skip x2 for this run
+  play.Hold(5, {});
+  play.Play(9);
+  EXPECT_TRUE(play.messageBoxes.empty()) << "the file was read: no first start";
+  EXPECT_EQ(Settings.frameSkip, 1);
+  EXPECT_EQ(ReadWholeFile(ini), before);
+  EXPECT_EQ(PermissionBits(ini), 0444);
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    EXPECT_EQ(entry.path().filename().string().rfind("Game.ini.", 0), std::string::npos) << entry.path();
+  }
 }
 
 TEST_F(PlayerTest, OnlyTheExactTestPlayArgumentStartsATestPlay) {

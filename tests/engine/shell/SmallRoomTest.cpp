@@ -3,7 +3,9 @@
 // replay plays to its end once.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/data/ReplayLog.h"
@@ -138,28 +140,37 @@ TEST_F(SmallRoomTest, TheGuestBookCountsItsVisitorsInItsOwnSlot) {
   EXPECT_TRUE(ReadWholeFile(dir.File("Save/SaveData01.sav")).empty()) << "the book writes its slot only";
 }
 
-// Where the save folder cannot be written the crystal and the book say
-// so instead of their usual words. The tests may run as root, whom file
-// modes do not stop: the folder's place is taken by a file, or the layer's
-// writes fail from a given frame as on a full disk.
+// Where the save cannot be written the crystal and the book say so instead
+// of their usual words. The tests may run as root, whom a folder's mode
+// does not stop: the folder's place is taken by a file, or the layer's
+// writes fail from a given frame as on a full disk, or the slot's file is
+// made read-only (no write bit for anyone) after the first talk.
 TEST_F(SmallRoomTest, ACrystalOrBookThatCouldNotWriteSaysSo) {
+  enum class Refusal { kSaveIsAFile, kWritesFail, kSlotReadOnly };
   const struct {
     const char* what;
     bool crystal;
-    bool saveIsAFile;  // else the writes fail after the first talk
+    Refusal refusal;  // all but the first from the second talk on
   } cases[] = {
-      {"the crystal, Save a file", true, true},
-      {"the crystal, writes failing", true, false},
-      {"the book, Save a file", false, true},
-      {"the book, writes failing", false, false},
+      {"the crystal, Save a file", true, Refusal::kSaveIsAFile},
+      {"the crystal, writes failing", true, Refusal::kWritesFail},
+      {"the crystal, its slot read-only", true, Refusal::kSlotReadOnly},
+      {"the book, Save a file", false, Refusal::kSaveIsAFile},
+      {"the book, writes failing", false, Refusal::kWritesFail},
+      {"the book, its slot read-only", false, Refusal::kSlotReadOnly},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     TestDirectory folder;
     demo::WriteDemoGame(folder.Path());
-    if (c.saveIsAFile) WriteWholeFile(folder.File("Save"), "not a folder");
+    const bool saveIsAFile = c.refusal == Refusal::kSaveIsAFile;
+    if (saveIsAFile) WriteWholeFile(folder.File("Save"), "not a folder");
     const int32_t x = c.crystal ? demo::kCrystalX : demo::kGuestBookX;
     const int32_t y = c.crystal ? demo::kCrystalY : demo::kGuestBookY;
+    char slotName[32];
+    std::snprintf(slotName, sizeof slotName, "Save/SaveData%02d.sav",
+                  c.crystal ? demo::kCrystalSlot : demo::kGuestBookSlot);
+    const std::string slotFile = folder.File(slotName);
     PlayHarness play(folder.Path());
     WalkUp(play);
     for (int64_t at : {kFacingIt, kFacingIt + 30}) {
@@ -170,11 +181,16 @@ TEST_F(SmallRoomTest, ACrystalOrBookThatCouldNotWriteSaysSo) {
     }
     std::string first;
     std::string second;
+    std::string slotAfterFirst;
     int32_t kept = -1;
     play.onFrame = [&](int64_t frame) {
       StandBelow(frame, x, y);
       if (frame == kFacingIt + 15) first = SystemStateHub.lastMessageText;
-      if (frame == kFacingIt + 25 && !c.saveIsAFile) SetFileWriteLimit(0);
+      if (frame == kFacingIt + 25 && c.refusal == Refusal::kWritesFail) SetFileWriteLimit(0);
+      if (frame == kFacingIt + 25 && c.refusal == Refusal::kSlotReadOnly) {
+        slotAfterFirst = ReadWholeFile(slotFile);
+        chmod(slotFile.c_str(), 0444);
+      }
       if (frame == kFacingIt + 45) second = SystemStateHub.lastMessageText;
       if (frame == kFacingIt + 60) {
         kept = c.crystal ? SaveSlots.ReadSlotIntVariable(demo::kCrystalSlot, demo::kSaveCountVariable, kSaveSlotPrefix)
@@ -184,7 +200,7 @@ TEST_F(SmallRoomTest, ACrystalOrBookThatCouldNotWriteSaysSo) {
     play.Play(kFacingIt + 62);
     SetFileWriteLimit(-1);
     const std::string failed = c.crystal ? demo::CrystalFailedMessage() : demo::GuestBookFailedMessage();
-    if (c.saveIsAFile) {
+    if (saveIsAFile) {
       EXPECT_EQ(first, failed);
       EXPECT_EQ(ReadWholeFile(folder.File("Save")), "not a folder");
     } else if (c.crystal) {
@@ -194,7 +210,12 @@ TEST_F(SmallRoomTest, ACrystalOrBookThatCouldNotWriteSaysSo) {
     }
     EXPECT_EQ(second, failed);
     EXPECT_FALSE(play.errorScreens.empty()) << "the save's own error band";
-    EXPECT_EQ(kept, c.saveIsAFile ? 0 : 1) << "only the first talk's count in the slot";
+    EXPECT_EQ(kept, saveIsAFile ? 0 : 1) << "only the first talk's count in the slot";
+    if (c.refusal == Refusal::kSlotReadOnly) {
+      EXPECT_FALSE(slotAfterFirst.empty());
+      EXPECT_EQ(ReadWholeFile(slotFile), slotAfterFirst) << "the protected slot as the first talk left it";
+      EXPECT_EQ(PermissionBits(slotFile), 0444);
+    }
   }
 }
 

@@ -79,6 +79,34 @@ TEST_F(GameFolderFilesTest, TextWritesEndLinesWithCrLfAndReplaceWhole) {
   EXPECT_EQ(EntryCount(outside.Path()), 1u);
 }
 
+// Both writers replace through the one helper: a file the user made
+// read-only stays as it was, and a replaced one keeps its mode. (Root
+// passes the owner's bits: a file without any write bit is read-only.)
+TEST_F(GameFolderFilesTest, AReadOnlyFileIsNotReplacedAndAReplacedOneKeepsItsMode) {
+  using Writer = int (*)(const char*, const char*, size_t);
+  const struct {
+    const char* what;
+    Writer write;
+  } writers[] = {
+      {"text", [](const char* p, const char* t, size_t n) { return WriteGameTextFile(p, t, n); }},
+      {"bytes", [](const char* p, const char* t, size_t n) { return WriteGameFile(p, t, n); }},
+  };
+  for (const auto& w : writers) {
+    SCOPED_TRACE(w.what);
+    const std::string path = dir.Write("Sub/kept.dat", "old");
+    const size_t before = EntryCount(dir.File("Sub"));
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+    EXPECT_EQ(w.write("sub\\KEPT.DAT", "new", 3), -1);
+    EXPECT_EQ(ReadWholeFile(path), "old");
+    EXPECT_EQ(PermissionBits(path), 0444);
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    EXPECT_EQ(w.write("sub\\KEPT.DAT", "new", 3), 0);
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    EXPECT_EQ(PermissionBits(path), 0600);
+    EXPECT_EQ(EntryCount(dir.File("Sub")), before);
+  }
+}
+
 TEST_F(GameFolderFilesTest, ListingIsSortedAndLeavesTheCurrentFolder) {
   dir.Write("b.txt", "");
   dir.Write("A.txt", "");
