@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "runtime/host/input/InputMethodContext.h"
-#include "runtime/host/window/PictureFit.h"
-#include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/system/TextConversion.h"
 #include "runtime/host/system/VideoSubsystem.h"
+#include "runtime/host/window/PictureFit.h"
+#include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/window/WindowMessages.h"
 #include "runtime/host/window/WindowSystemGeometry.h"
 #include "runtime/host/window/WindowTimers.h"

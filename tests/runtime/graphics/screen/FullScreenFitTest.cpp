@@ -268,11 +268,11 @@ TEST_F(FullScreenFit, TheMouseMapsToTheScreensPixelsThroughTheFit) {
     // Each point differs from the one before it: the window system reports
     // no motion to where the pointer is already.
     const MousePoint points[] = {
-        {p.x, p.y, 0, 0},                                     // the picture's top-left corner
-        {p.x + p.width - 1, p.y + p.height - 1, 639, 479},    // its bottom-right corner
-        {p.x + p.width / 2, p.y + p.height / 2, 320, 240},    // its centre
-        {c.width - 1, 0, 639, 0},                             // the window's corners, in the border
-        {0, c.height - 1, 0, 479},                            // where there is one
+        {p.x, p.y, 0, 0},                                   // the picture's top-left corner
+        {p.x + p.width - 1, p.y + p.height - 1, 639, 479},  // its bottom-right corner
+        {p.x + p.width / 2, p.y + p.height / 2, 320, 240},  // its centre
+        {c.width - 1, 0, 639, 0},                           // the window's corners, in the border
+        {0, c.height - 1, 0, 479},                          // where there is one
     };
     for (const MousePoint& m : points) {
       int x = -1;

@@ -1,6 +1,6 @@
-#include "runtime/host/window/PictureFit.h"
-
 #include <gtest/gtest.h>
+
+#include "runtime/host/window/PictureFit.h"
 
 namespace {
 
@@ -12,13 +12,13 @@ struct FitCase {
 
 // A 640 x 480 screen in windows of several sizes.
 const FitCase kFits[] = {
-    {640, 480, {0, 0, 640, 480}},     // the screen's own size
-    {1024, 768, {0, 0, 1024, 768}},   // larger, the same proportions
-    {1280, 720, {160, 0, 960, 720}},  // wider: black on the left and right
-    {800, 1000, {0, 200, 800, 600}},  // taller: black above and below
-    {1366, 768, {171, 0, 1024, 768}}, // an odd border: the extra pixel goes right
-    {320, 240, {0, 0, 320, 240}},     // smaller than the screen
-    {1, 1, {0, 0, 1, 1}},             // never below a pixel
+    {640, 480, {0, 0, 640, 480}},      // the screen's own size
+    {1024, 768, {0, 0, 1024, 768}},    // larger, the same proportions
+    {1280, 720, {160, 0, 960, 720}},   // wider: black on the left and right
+    {800, 1000, {0, 200, 800, 600}},   // taller: black above and below
+    {1366, 768, {171, 0, 1024, 768}},  // an odd border: the extra pixel goes right
+    {320, 240, {0, 0, 320, 240}},      // smaller than the screen
+    {1, 1, {0, 0, 1, 1}},              // never below a pixel
 };
 
 TEST(HostPictureFit, TheLargestRectangleOfTheScreensProportionsCentred) {
@@ -47,18 +47,18 @@ TEST(HostPictureFit, WindowPixelsMapToTheScreenAtTheCornersTheCentreAndTheBorder
   // screen pixel.
   const HostPictureFit fit = {160, 0, 960, 720};
   const PointCase points[] = {
-      {160, 0, 0, 0},        // the picture's top-left corner
-      {1119, 719, 639, 479}, // its bottom-right corner
-      {1119, 0, 639, 0},     // top-right
-      {160, 719, 0, 479},    // bottom-left
-      {640, 360, 320, 240},  // the centre
-      {161, 1, 0, 0},        // still the first screen pixel
-      {162, 2, 1, 1},        // the next one
-      {0, 360, 0, 240},      // the border on the left: the nearest edge
-      {159, 360, 0, 240},
-      {1120, 360, 639, 240}, // the border on the right
-      {1279, 719, 639, 479},
-      {-5, -5, 0, 0},        // outside the window (a held button)
+      {160, 0, 0, 0},         // the picture's top-left corner
+      {1119, 719, 639, 479},  // its bottom-right corner
+      {1119, 0, 639, 0},      // top-right
+      {160, 719, 0, 479},     // bottom-left
+      {640, 360, 320, 240},   // the centre
+      {161, 1, 0, 0},         // still the first screen pixel
+      {162, 2, 1, 1},         // the next one
+      {0, 360, 0, 240},       // the border on the left: the nearest edge
+      {159, 360, 0, 240},     // its last pixel
+      {1120, 360, 639, 240},  // the border on the right
+      {1279, 719, 639, 479},  // the window's corner
+      {-5, -5, 0, 0},         // outside the window (a held button)
   };
   for (const PointCase& p : points) {
     int x = p.windowX;
