@@ -300,7 +300,7 @@ void ShowPrimary() {
   if (framebuffer == 0 || !window) return;
   int windowWidth = 0;
   int windowHeight = 0;
-  SDL_GL_GetDrawableSize(window, &windowWidth, &windowHeight);
+  HostWindowDrawableSize(&windowWidth, &windowHeight);
   const SDL_Rect v = HostPictureViewport();
   BindReadFramebuffer(framebuffer);
   BindDrawFramebuffer(0);

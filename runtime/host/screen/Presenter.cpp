@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "runtime/host/window/SdlWindow.h"
+#include "runtime/host/window/Window.h"
 
 namespace {
 
@@ -41,8 +42,12 @@ class SdlPresenter : public HostPresenter {
     }
     SDL_UpdateTexture(texture_, nullptr, frame.pixels, frame.pitch);
     SDL_Rect viewport = HostPictureViewport();
-    if (viewport.w > destWidth) viewport.w = destWidth;
-    if (viewport.h > destHeight) viewport.h = destHeight;
+    // A window shows the picture at the size the layer gives; full screen
+    // fits it into whatever size the window got.
+    if (HostWindowGetStyle() == HostWindowStyle::Windowed) {
+      if (viewport.w > destWidth) viewport.w = destWidth;
+      if (viewport.h > destHeight) viewport.h = destHeight;
+    }
     // The bars beside a picture that does not fill the window are black.
     int outputWidth = 0;
     int outputHeight = 0;

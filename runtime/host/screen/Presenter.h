@@ -19,7 +19,8 @@ struct HostFrame {
 class HostPresenter {
  public:
   virtual ~HostPresenter() = default;
-  // Shows the frame at destWidth x destHeight (nearest scaling).
+  // Shows the frame by nearest scaling: at destWidth x destHeight in a
+  // window, fitted into the window's real size in full screen.
   virtual void Present(const HostFrame& frame, int destWidth, int destHeight) = 0;
 };
 

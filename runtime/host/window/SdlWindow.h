@@ -11,9 +11,13 @@
 // Null while there is no window.
 SDL_Window* HostSdlWindow();
 
+// The window's size in pixels; in full-screen style as the window system
+// reports it (0 x 0 without a window).
+void HostWindowDrawableSize(int* width, int* height);
+
 // From window pixels to the client coordinates the layer sees (they differ
-// only in full-screen style, where the picture is scaled to the desktop) and
-// back.
+// only in full-screen style, where the picture is fitted into the window;
+// pixels beside the picture give its nearest edge) and back.
 void HostWindowPixelsToClient(int* x, int* y);
 void HostClientToWindowPixels(int* x, int* y);
 
@@ -27,7 +31,7 @@ void HostCheckDesktopChange(std::vector<HostMessage>& out);
 
 // Where the picture lies in window pixels: the whole client area in the
 // windowed style, the largest centred rectangle of the screen's proportions
-// in full-screen style.
+// in the window's real size in full-screen style (HostFitPicture).
 SDL_Rect HostPictureViewport();
 
 // The window's renderer, made on first use; null without a window. Its

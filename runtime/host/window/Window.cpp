@@ -2,15 +2,18 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <map>
 #include <vector>
 
 #include "runtime/host/input/InputMethodContext.h"
-#include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/system/TextConversion.h"
 #include "runtime/host/system/VideoSubsystem.h"
+#include "runtime/host/window/PictureFit.h"
+#include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/window/WindowMessages.h"
+#include "runtime/host/window/WindowSystemGeometry.h"
 #include "runtime/host/window/WindowTimers.h"
 
 namespace {
@@ -34,6 +37,18 @@ uint32_t gRendererGeneration = 0;
 uint32_t gRenderResets = 0;
 bool gWindowsUseGl = false;
 void (*gFillBlack)() = nullptr;
+// A full-screen window's size as the window system last reported it, asked
+// for again after any window event: a window manager may answer the request
+// late, or with another size, and where none answers the window keeps the
+// size it had (SDL's own idea of it is the desktop's at once).
+int gDrawableWidth = 0;
+int gDrawableHeight = 0;
+std::atomic<bool> gDrawableStale{true};
+
+int WatchWindowEvents(void*, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT) gDrawableStale = true;
+  return 0;
+}
 
 // The screen saver stays as the user has it until the layer switches it
 // off; SDL would switch it off as soon as video starts.
@@ -76,6 +91,25 @@ Borders WindowBorders(HostWindowStyle style) {
 
 int AtLeastOne(int value) { return value < 1 ? 1 : value; }
 
+// The desktop a full-screen window is to cover.
+SDL_Rect DesktopBounds() {
+  int display = gWindow ? SDL_GetWindowDisplayIndex(gWindow) : 0;
+  if (display < 0) display = 0;
+  SDL_Rect bounds = {0, 0, 0, 0};
+  if (SDL_GetDisplayBounds(display, &bounds) != 0) {
+    const HostDesktop desktop = QueryDesktop();
+    bounds = SDL_Rect{0, 0, desktop.width, desktop.height};
+  }
+  return bounds;
+}
+
+HostPictureFit FitOfWindow() {
+  int w = 0;
+  int h = 0;
+  HostWindowDrawableSize(&w, &h);
+  return HostFitPicture(w, h, gScreenWidth, gScreenHeight);
+}
+
 }  // namespace
 
 bool HostVideoStart() {
@@ -83,6 +117,7 @@ bool HostVideoStart() {
   SetHintsBeforeVideo();
   if (!HostStartVideoSubsystem()) return false;
   gVideoStarted = true;
+  SDL_AddEventWatch(WatchWindowEvents, nullptr);
   HostApplyImeState();
   gLastDesktop = QueryDesktop();
   return true;
@@ -92,6 +127,7 @@ void HostVideoStop() {
   if (!gVideoStarted) return;
   HostWindowDestroy();
   HostDiscardMessages();
+  SDL_DelEventWatch(WatchWindowEvents, nullptr);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   gVideoStarted = false;
   gWindowsUseGl = false;
@@ -147,15 +183,20 @@ uint32_t HostWindowCreate(const char* titleCp932, HostWindowStyle style, const H
   if (gWindow || !HostVideoStart()) return 0;
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (gWindowsUseGl) flags |= SDL_WINDOW_OPENGL;
+  // No borders are known before the window exists: the frame is the client.
+  SDL_Rect bounds = {frame.left, frame.top, AtLeastOne(frame.right - frame.left), AtLeastOne(frame.bottom - frame.top)};
   if (style == HostWindowStyle::FullScreen) {
     flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_ALWAYS_ON_TOP;
-    gScreenWidth = AtLeastOne(frame.right - frame.left);
-    gScreenHeight = AtLeastOne(frame.bottom - frame.top);
+    gScreenWidth = bounds.w;
+    gScreenHeight = bounds.h;
+    // Made on the whole desktop, the window covers it also where no window
+    // manager is there to make it full screen.
+    bounds = DesktopBounds();
   }
   gStyle = style;
-  // No borders are known before the window exists: the frame is the client.
-  gWindow = SDL_CreateWindow(Cp932ToUtf8(titleCp932).c_str(), frame.left, frame.top,
-                             AtLeastOne(frame.right - frame.left), AtLeastOne(frame.bottom - frame.top), flags);
+  gWindow = SDL_CreateWindow(Cp932ToUtf8(titleCp932).c_str(), bounds.x, bounds.y, AtLeastOne(bounds.w),
+                             AtLeastOne(bounds.h), flags);
+  gDrawableStale = true;
   if (!gWindow) return 0;
   return SDL_GetWindowID(gWindow);
 }
@@ -170,6 +211,7 @@ void HostWindowDestroy() {
   gRenderer = nullptr;
   if (gWindow) SDL_DestroyWindow(gWindow);
   gWindow = nullptr;
+  gDrawableStale = true;
 }
 
 bool HostWindowExists() { return gWindow != nullptr; }
@@ -224,9 +266,13 @@ void HostWindowSetStyle(HostWindowStyle style) {
   HostMessage change;
   change.id = HostMessageId::DisplayChange;
   change.p1 = 32;
+  gDrawableStale = true;
   if (style == HostWindowStyle::FullScreen) {
     SDL_SetWindowFullscreen(gWindow, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_SetWindowAlwaysOnTop(gWindow, SDL_TRUE);
+    // Where no window manager makes the window full screen, it is laid on
+    // the desktop all the same.
+    HostRequestWindowSystemGeometry(gWindow, DesktopBounds());
     change.p2 = gScreenWidth;
     change.p3 = gScreenHeight;
   } else {
@@ -321,36 +367,38 @@ uint32_t HostSdlRendererGeneration() { return gRendererGeneration; }
 void HostNoteRenderReset() { ++gRenderResets; }
 uint32_t HostRenderResetCount() { return gRenderResets; }
 
-SDL_Rect HostPictureViewport() {
-  int w = 0;
-  int h = 0;
-  if (gWindow) SDL_GetWindowSize(gWindow, &w, &h);
-  if (gStyle == HostWindowStyle::Windowed || w <= 0 || h <= 0) return SDL_Rect{0, 0, w, h};
-  // Scale to fit, keeping the screen's proportions.
-  const int64_t byWidth = static_cast<int64_t>(h) * gScreenWidth;
-  const int64_t byHeight = static_cast<int64_t>(w) * gScreenHeight;
-  int vw = w;
-  int vh = h;
-  if (byWidth > byHeight) {
-    vh = static_cast<int>(byHeight / gScreenWidth);
-  } else {
-    vw = static_cast<int>(byWidth / gScreenHeight);
+void HostWindowDrawableSize(int* width, int* height) {
+  *width = 0;
+  *height = 0;
+  if (!gWindow) return;
+  if (gStyle == HostWindowStyle::Windowed) {
+    SDL_GetWindowSizeInPixels(gWindow, width, height);
+    return;
   }
-  return SDL_Rect{(w - vw) / 2, (h - vh) / 2, AtLeastOne(vw), AtLeastOne(vh)};
+  if (gDrawableStale.exchange(false)) HostWindowSystemSize(gWindow, &gDrawableWidth, &gDrawableHeight);
+  *width = gDrawableWidth;
+  *height = gDrawableHeight;
+}
+
+SDL_Rect HostPictureViewport() {
+  if (gStyle == HostWindowStyle::Windowed) {
+    int w = 0;
+    int h = 0;
+    HostWindowDrawableSize(&w, &h);
+    return SDL_Rect{0, 0, w, h};
+  }
+  const HostPictureFit fit = FitOfWindow();
+  return SDL_Rect{fit.x, fit.y, fit.width, fit.height};
 }
 
 void HostWindowPixelsToClient(int* x, int* y) {
   if (gStyle == HostWindowStyle::Windowed) return;
-  const SDL_Rect v = HostPictureViewport();
-  *x = static_cast<int>(static_cast<int64_t>(*x - v.x) * gScreenWidth / v.w);
-  *y = static_cast<int>(static_cast<int64_t>(*y - v.y) * gScreenHeight / v.h);
+  HostFitWindowToScreen(FitOfWindow(), gScreenWidth, gScreenHeight, x, y);
 }
 
 void HostClientToWindowPixels(int* x, int* y) {
   if (gStyle == HostWindowStyle::Windowed) return;
-  const SDL_Rect v = HostPictureViewport();
-  *x = v.x + static_cast<int>(static_cast<int64_t>(*x) * v.w / gScreenWidth);
-  *y = v.y + static_cast<int>(static_cast<int64_t>(*y) * v.h / gScreenHeight);
+  HostFitScreenToWindow(FitOfWindow(), gScreenWidth, gScreenHeight, x, y);
 }
 
 void HostCheckDesktopChange(std::vector<HostMessage>& out) {

@@ -1,9 +1,10 @@
 #pragma once
 // The one top-level window of the program, over SDL video. Rectangles are in
-// screen coordinates. In full-screen style the window covers the desktop and
-// shows the picture scaled; the layer then sees a screen of the size it last
-// gave the window (as if the display mode had been changed to it), and
-// cursor positions are in that screen's pixels.
+// screen coordinates. In full-screen style the window is asked to cover the
+// desktop and shows the picture fitted into the size it really got; the
+// layer then sees a screen of the size it last gave the window (as if the
+// display mode had been changed to it), and cursor positions are in that
+// screen's pixels.
 
 #include <cstdint>
 
