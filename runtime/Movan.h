@@ -498,7 +498,7 @@ int ForEachGraphicHandle(void (*f)(int graphic));
 
 // The folder of the running program as a game path ending in '\', into size
 // bytes (NUL included), for showing: a character without a Shift-JIS form
-// shows as '?'. 0, or -1 when it cannot be told or does not fit.
+// shows as question marks. 0, or -1 when it cannot be told or does not fit.
 int GetExecutableFolder(char* buffer, size_t size);
 // Test seam: the folder the program is taken to lie in, as the host names
 // it (GetExecutableFolder shows it as written); null gives back its own.

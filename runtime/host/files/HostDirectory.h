@@ -11,8 +11,8 @@ bool HostSetCurrentDirectory(const char* gamePath);
 // True when the game path names a folder.
 bool HostFolderExists(const char* gamePath);
 // The current folder as an absolute game path ('/' separators), for
-// showing: a character without a CP932 form shows as '?'. False when it
-// does not fit in size bytes with its NUL.
+// showing: a character without a CP932 form shows as question marks. False
+// when it does not fit in size bytes with its NUL.
 bool HostGetCurrentDirectory(char* buffer, size_t size);
 
 // Folders kept by the host's own bytes, for coming back to them: such a
