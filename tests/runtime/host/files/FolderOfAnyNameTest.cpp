@@ -20,8 +20,8 @@ namespace {
 TEST(FolderOfAnyNameTest, TheCurrentFolderIsLeftAndEnteredAgainByItsOwnBytes) {
   for (const HostFolderName& c : HostFolderNamesOfAnyKind()) {
     const TestDirectory dir;
-    const std::string folder = dir.Write(c.name + "/Data/a.txt", "below");
-    const std::string game = folder.substr(0, folder.size() - std::string("/Data/a.txt").size());
+    dir.Write(c.name + "/Data/a.txt", "below");
+    const std::string game = dir.File(c.name);
     const ScopedCurrentDirectory inside(game);
 
     const std::string kept = HostCurrentFolder();
