@@ -230,16 +230,8 @@ int FileReadBytes(void* buffer, size_t n, FileHandle handle);
 int FileReadLine(char* buffer, size_t size, FileHandle handle);
 
 // Changes back to the folder that was current when the layer started (the
-// game folder). 0, or -1.
+// game folder), found by the host's own bytes whatever its name. 0, or -1.
 int ReturnToStartFolder();
-// The current folder as a game path into size bytes (NUL included). 0, or
-// -1 when it does not fit.
-int GetCurrentFolder(char* buffer, size_t size);
-// 0, or -1 when the path names no folder.
-int SetCurrentFolder(const char* path);
-// 1 when the path names a file on disk that opens for reading (archives are
-// not looked at), else 0.
-int IsPlainFileReadable(const char* path);
 
 // Files that game content names, below the game folder (the current
 // folder). A path is refused when it is absolute, names a drive, holds a
@@ -505,11 +497,21 @@ int ForEachGraphicHandle(void (*f)(int graphic));
 // ---- The program's folder and outside libraries ----
 
 // The folder of the running program as a game path ending in '\', into size
-// bytes (NUL included). 0, or -1 when it cannot be told or does not fit.
+// bytes (NUL included), for showing: a character without a Shift-JIS form
+// shows as question marks. 0, or -1 when it cannot be told or does not fit.
 int GetExecutableFolder(char* buffer, size_t size);
-// Test seam: the folder the program is taken to lie in (a game path); null
-// gives back its own.
+// Test seam: the folder the program is taken to lie in, as the host names
+// it (GetExecutableFolder shows it as written); null gives back its own.
 void SetExecutableFolder(const char* path);
+// Files of the program's folder, found by name (any letter case) without
+// leaving the current folder: any name of that folder works, also one that
+// a game path cannot name.
+// 1 when the file is there and opens for reading (archives are not looked
+// at), else 0.
+int IsExecutableFolderFileReadable(const char* name);
+// Loads a shared library of the program's folder. Its handle, or 0 when it
+// cannot be loaded.
+uintptr_t LoadExecutableFolderLibrary(const char* name);
 // Loads a shared library (a game path; a bare file name is looked for in the
 // current folder). Its handle, or 0 when it cannot be loaded.
 uintptr_t LoadSharedLibrary(const char* path);

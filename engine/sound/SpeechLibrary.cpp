@@ -1,8 +1,5 @@
 #include "engine/sound/SpeechLibrary.h"
 
-#include <string>
-
-#include "engine/services/ExecutableDirectory.h"
 #include "runtime/Movan.h"
 
 namespace {
@@ -15,19 +12,6 @@ bool gLoaded = false;
 uintptr_t gModule = 0;
 SpeechLibraryEntries gSlots{};
 
-// Runs f with the program's folder current, then goes back. Nothing runs
-// when the current folder cannot be remembered or the program's folder
-// entered: a file of the game folder must never be taken for the library.
-template <typename F>
-void InExecutableDirectory(F f) {
-  char current[4096];
-  if (GetCurrentFolder(current, sizeof current) != 0) return;
-  const std::string folder = ExecutableDirectory();
-  if (folder.empty() || SetCurrentFolder(folder.c_str()) != 0) return;
-  f();
-  SetCurrentFolder(current);
-}
-
 template <typename Slot>
 void Resolve(const char* name, Slot& slot) {
   slot = reinterpret_cast<Slot>(FindLibraryEntry(gModule, name));
@@ -37,19 +21,17 @@ void Resolve(const char* name, Slot& slot) {
 
 void SetSpeechLibraryFile(const SpeechLibraryEntries* library) { gTestLibrary = library; }
 
-bool SpeechDllExists() {
-  if (gTestLibrary) return true;
-  bool readable = false;
-  InExecutableDirectory([&] { readable = IsPlainFileReadable(kLibraryFile) == 1; });
-  return readable;
-}
+// The library is looked for in the program's folder only, never in the game
+// folder, and without leaving the game folder: nothing depends on finding
+// the way back to it.
+bool SpeechDllExists() { return gTestLibrary || IsExecutableFolderFileReadable(kLibraryFile) == 1; }
 
 bool LoadSpeechDll() {
   if (gLoaded) return true;
   if (gTestLibrary) {
     gSlots = *gTestLibrary;
   } else {
-    InExecutableDirectory([] { gModule = LoadSharedLibrary(kLibraryFile); });
+    gModule = LoadExecutableFolderLibrary(kLibraryFile);
     if (!gModule) return false;
     Resolve("AquesTalk_Synthe", gSlots.synthesize);
     Resolve("AquesTalk_FreeWave", gSlots.freeWave);

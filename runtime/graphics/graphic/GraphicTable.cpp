@@ -12,6 +12,7 @@
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/state/DrawState.h"
 #include "runtime/graphics/state/ScreenDevice.h"
+#include "runtime/host/files/HostDirectory.h"
 #include "runtime/platform/base/Log.h"
 #include "runtime/platform/base/StringHelpers.h"
 #include "runtime/platform/files/FileAccessTable.h"
@@ -167,6 +168,7 @@ int DeriveGraphic(int x, int y, int width, int height, int parentHandle) {
   g->movie = parent->movie;
   StrCopy(g->fileName, sizeof g->fileName, parent->fileName);
   StrCopy(g->directory, sizeof g->directory, parent->directory);
+  g->hostDirectory = parent->hostDirectory;
   g->format = parent->format;
   g->imageOption = parent->imageOption;
   g->sourceX = parent->sourceX + x;
@@ -184,17 +186,20 @@ int SetGraphicSourceName(int handle, const char* name, int other) {
   GraphicEntry* g = GetGraphicRecord(handle);
   if (!g) return -1;
   g->directory[0] = '\0';
+  g->hostDirectory.clear();
   char storedName[kGraphicNameSize] = {};
   if (name) {
     StoreBounded(storedName, sizeof storedName, name);
   } else if (const GraphicEntry* o = GetGraphicRecord(other)) {
     StrCopy(g->directory, sizeof g->directory, o->directory);
+    g->hostDirectory = o->hostDirectory;
     StrCopy(storedName, sizeof storedName, o->fileName);
   }
   if (g->directory[0] == '\0') {
     char current[kFilePathSize] = {};
     if (GetDirVia(current) == 0) StoreBounded(g->directory, sizeof g->directory, current);
   }
+  if (g->hostDirectory.empty()) g->hostDirectory = HostCurrentFolder();
   StrCopy(g->fileName, sizeof g->fileName, storedName);
   return 0;
 }

@@ -2,6 +2,7 @@
 // Graphic handles: the table of graphics and the record behind each handle.
 
 #include <cstdint>
+#include <string>
 
 #include "runtime/Movan.h"
 #include "runtime/graphics/graphic/GraphicFormat.h"
@@ -24,7 +25,8 @@ struct GraphicEntry : HandleRecord {
   int32_t parts[kGraphicPartCapacity] = {};
   int32_t partCount = 0;
   char fileName[kGraphicNameSize] = {};
-  char directory[kGraphicDirectorySize] = {};
+  char directory[kGraphicDirectorySize] = {};  // the file's folder as a game path
+  std::string hostDirectory;                   // the same by the host's own bytes, to enter again
   int32_t sourceX = 0;
   int32_t sourceY = 0;
   int32_t width = 0;

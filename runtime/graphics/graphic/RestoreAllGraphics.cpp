@@ -1,12 +1,14 @@
 #include <cstring>
+#include <string>
 
 #include "runtime/Movan.h"
 #include "runtime/graphics/graphic/GraphicFromImage.h"
 #include "runtime/graphics/graphic/GraphicTable.h"
 #include "runtime/graphics/graphic/GraphicsLifeCycle.h"
 #include "runtime/graphics/imagefile/LoadImageFile.h"
+#include "runtime/host/files/HostDirectory.h"
 #include "runtime/platform/base/Log.h"
-#include "runtime/platform/files/FileAccessTable.h"
+#include "runtime/platform/files/FolderReturn.h"
 
 namespace {
 
@@ -21,7 +23,7 @@ struct ReloadPass {
   bool alphaLoaded = false;
   bool havePrevious = false;
   char previousName[kGraphicNameSize] = {};
-  char previousDirectory[kGraphicDirectorySize] = {};
+  std::string previousDirectory;
   int previousOption = 0;
 
   void FreeImages() {
@@ -33,13 +35,13 @@ struct ReloadPass {
   // Graphics derived from one file follow each other and share one read.
   bool SameAsPrevious(const GraphicEntry& g) const {
     return havePrevious && imageLoaded && std::strcmp(previousName, g.fileName) == 0 &&
-           std::strcmp(previousDirectory, g.directory) == 0 && previousOption == g.imageOption;
+           previousDirectory == g.hostDirectory && previousOption == g.imageOption;
   }
 
   void Remember(const GraphicEntry& g) {
     havePrevious = true;
     std::memcpy(previousName, g.fileName, sizeof previousName);
-    std::memcpy(previousDirectory, g.directory, sizeof previousDirectory);
+    previousDirectory = g.hostDirectory;
     previousOption = g.imageOption;
   }
 
@@ -50,12 +52,15 @@ struct ReloadPass {
       bool ready = SameAsPrevious(*g);
       if (!ready) {
         FreeImages();
-        ChangeDirVia(g->directory);
-        const int loaded =
-            LoadImageFileWithAlpha(g->fileName, nullptr, 0, 0, nullptr, 0, 0, &image, &alpha, g->imageOption);
-        imageLoaded = loaded >= 0;
-        alphaLoaded = loaded == 0;
-        ready = imageLoaded;
+        // By the folder's own bytes: its game path may not lead back to it.
+        // A folder that cannot be entered is not read elsewhere instead.
+        if (HostEnterFolder(g->hostDirectory)) {
+          const int loaded =
+              LoadImageFileWithAlpha(g->fileName, nullptr, 0, 0, nullptr, 0, 0, &image, &alpha, g->imageOption);
+          imageLoaded = loaded >= 0;
+          alphaLoaded = loaded == 0;
+          ready = imageLoaded;
+        }
       }
       if (ready) {
         char name[kGraphicNameSize];
@@ -74,12 +79,11 @@ struct ReloadPass {
 
 int RestoreAllGraphics() {
   LogWrite("グラフィックを復帰します\n");
-  char directory[kFilePathSize] = {};
-  const bool haveDirectory = GetDirVia(directory) == 0;
+  const std::string current = HostCurrentFolder();
   ReloadPass pass;
   ForEachGraphic([](int handle, GraphicEntry* g, void* context) { static_cast<ReloadPass*>(context)->Reload(handle, g); },
                  &pass);
   pass.FreeImages();
-  if (haveDirectory) ChangeDirVia(directory);
+  if (!current.empty()) ReturnToFolderOrEnd(current);
   return 0;
 }

@@ -46,8 +46,10 @@ SplitPath Split(const char* path) {
   return split;
 }
 
-std::string Join(bool absolute, const std::vector<std::string>& elements, size_t count) {
-  std::string path = absolute ? "/" : "";
+// root: "/", the folder relative paths start from with its '/', or "" for
+// the current folder.
+std::string Join(const std::string& root, const std::vector<std::string>& elements, size_t count) {
+  std::string path = root;
   for (size_t i = 0; i < count; ++i) {
     if (i > 0) path += '/';
     path += elements[i];
@@ -71,8 +73,12 @@ bool ExistsLeadingPart(std::string* path, size_t length) {
 
 }  // namespace
 
-std::string HostPathFromGamePath(const char* gamePath) {
+std::string HostPathFromGamePath(const char* gamePath) { return HostPathFromGamePath(gamePath, std::string()); }
+
+std::string HostPathFromGamePath(const char* gamePath, const std::string& hostFolder) {
   const SplitPath split = Split(gamePath);
+  std::string root = split.absolute ? "/" : hostFolder;
+  if (!root.empty() && root.back() != '/') root += '/';
   // A '/' after a lead byte is the second half of a character, not a
   // separator; no host name can hold it.
   for (const std::string& element : split.raw) {
@@ -84,7 +90,7 @@ std::string HostPathFromGamePath(const char* gamePath) {
   const size_t n = utf8.size();
   const std::string suffix = split.trailingSeparator ? "/" : "";
 
-  std::string direct = Join(split.absolute, utf8, n);
+  std::string direct = Join(root, utf8, n);
   // A path past the host's limit names nothing the host would open: as
   // written, without a lookup (whose cost grows with the length).
   if (n == 0 || direct.size() >= PATH_MAX || Exists(direct)) return direct + suffix;
@@ -95,13 +101,13 @@ std::string HostPathFromGamePath(const char* gamePath) {
   // follows the folders on disk, not the length of the path. Each part is
   // tried in place in the direct path.
   std::vector<size_t> ends(n);
-  for (size_t i = 0, at = split.absolute ? 1 : 0; i < n; ++i) {
+  for (size_t i = 0, at = root.size(); i < n; ++i) {
     at += utf8[i].size();
     ends[i] = at++;
   }
   size_t known = 0;
   while (known < n - 1 && ExistsLeadingPart(&direct, ends[known])) ++known;
-  std::string path = Join(split.absolute, utf8, known);
+  std::string path = Join(root, utf8, known);
   for (size_t i = known; i < n; ++i) {
     std::string name = utf8[i];
     if (name != "." && name != ".." && !HostFindNameInFolder(path, utf8[i], split.raw[i], &name)) {
@@ -120,4 +126,9 @@ std::string HostPathFromGamePath(const char* gamePath) {
 
 std::string GamePathFromHostPath(const std::string& hostPath) {
   return IsAscii(hostPath) ? hostPath : Utf8ToCp932(hostPath);
+}
+
+bool GamePathCanName(const std::string& hostPath) {
+  if (hostPath.find('\\') != std::string::npos) return false;
+  return IsAscii(hostPath) || Cp932ToUtf8(Utf8ToCp932(hostPath)) == hostPath;
 }

@@ -18,6 +18,16 @@
 #include <string>
 
 std::string HostPathFromGamePath(const char* gamePath);
+// A relative game path below a folder named by the host's own bytes (one
+// that a game path may have no way to name); "" is the current folder.
+// Absolute game paths ignore the folder.
+std::string HostPathFromGamePath(const char* gamePath, const std::string& hostFolder);
 
 // The host path's text as a game path (UTF-8 to CP932); separators stay '/'.
+// A character without a CP932 form shows as question marks: such a text is
+// for showing, never for finding the folder again.
 std::string GamePathFromHostPath(const std::string& hostPath);
+// Whether the game path of a host path leads back to it: every character
+// has a CP932 form and no name holds a '\', which a game path reads as a
+// separator.
+bool GamePathCanName(const std::string& hostPath);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -59,12 +60,30 @@ bool HostFolderExists(const char* gamePath) {
 }
 
 bool HostGetCurrentDirectory(char* buffer, size_t size) {
-  char cwd[4096];
-  if (size == 0 || !getcwd(cwd, sizeof cwd)) return false;
+  const std::string cwd = HostCurrentFolder();
+  if (size == 0 || cwd.empty()) return false;
   const std::string path = GamePathFromHostPath(cwd);
   if (path.size() >= size) return false;
   std::memcpy(buffer, path.c_str(), path.size() + 1);
   return true;
+}
+
+std::string HostCurrentFolder() {
+  // Any length the host allows.
+  char* cwd = getcwd(nullptr, 0);
+  if (!cwd) return std::string();
+  std::string folder(cwd);
+  std::free(cwd);
+  return folder;
+}
+
+bool HostEnterFolder(const std::string& hostFolder) { return !hostFolder.empty() && chdir(hostFolder.c_str()) == 0; }
+
+std::string HostCurrentFolderIdentity() {
+  struct stat info;
+  if (stat(".", &info) != 0) return std::string();
+  return std::to_string(static_cast<unsigned long long>(info.st_dev)) + ":" +
+         std::to_string(static_cast<unsigned long long>(info.st_ino));
 }
 
 HostFindState* HostFindFirstFile(const char* pattern, HostFindData* data) {

@@ -4,14 +4,26 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // False when the folder does not exist.
 bool HostSetCurrentDirectory(const char* gamePath);
 // True when the game path names a folder.
 bool HostFolderExists(const char* gamePath);
-// The current folder as an absolute game path ('/' separators). False when
-// it does not fit in size bytes with its NUL.
+// The current folder as an absolute game path ('/' separators), for
+// showing: a character without a CP932 form shows as question marks. False
+// when it does not fit in size bytes with its NUL.
 bool HostGetCurrentDirectory(char* buffer, size_t size);
+
+// Folders kept by the host's own bytes, for coming back to them: such a
+// folder is found again whatever characters its name has.
+// The current folder; empty when it cannot be read.
+std::string HostCurrentFolder();
+// False when the folder cannot be entered.
+bool HostEnterFolder(const std::string& hostFolder);
+// A short ASCII text that tells the current folder from every other one
+// (its device and inode); empty when it cannot be read.
+std::string HostCurrentFolderIdentity();
 
 struct HostFindData {
   char name[260];

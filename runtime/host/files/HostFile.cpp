@@ -8,10 +8,11 @@
 #include <cstdlib>
 
 #include "runtime/host/files/GamePath.h"
+#include "runtime/host/files/HostDirectory.h"
 #include "runtime/host/files/WriteOpen.h"
 
-bool HostRecreateFile(const char* gamePath) {
-  const std::string path = HostPathFromGamePath(gamePath);
+bool HostRecreateFile(const char* gamePath, const std::string& hostFolder) {
+  const std::string path = HostPathFromGamePath(gamePath, hostFolder);
   unlink(path.c_str());
   const int fd = HostOpenForWriting(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (fd < 0) return false;
@@ -19,8 +20,8 @@ bool HostRecreateFile(const char* gamePath) {
   return true;
 }
 
-bool HostAppendToFile(const char* gamePath, const void* data, size_t size) {
-  const std::string path = HostPathFromGamePath(gamePath);
+bool HostAppendToFile(const char* gamePath, const void* data, size_t size, const std::string& hostFolder) {
+  const std::string path = HostPathFromGamePath(gamePath, hostFolder);
   const int fd = HostOpenForWriting(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   if (fd < 0) return false;
   const bool ok = HostWriteFile(fd, data, size);
@@ -28,8 +29,8 @@ bool HostAppendToFile(const char* gamePath, const void* data, size_t size) {
   return ok;
 }
 
-HostFile HostOpenFileRead(const char* gamePath) {
-  std::string path = HostPathFromGamePath(gamePath);
+HostFile HostOpenFileRead(const char* gamePath, const std::string& hostFolder) {
+  std::string path = HostPathFromGamePath(gamePath, hostFolder);
   // "a.txt\" names the file a.txt, as inside an archive.
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -86,10 +87,12 @@ HostFile HostCreateTempFile(std::string* name) {
   const char* folder = std::getenv("TMPDIR");
   std::string pattern = (folder && *folder) ? folder : "/tmp";
   if (pattern[0] != '/') {
-    char cwd[4096];
-    if (!getcwd(cwd, sizeof cwd)) return kNoHostFile;
-    pattern = std::string(cwd) + "/" + pattern;
+    const std::string cwd = HostCurrentFolder();
+    if (cwd.empty()) return kNoHostFile;
+    pattern = cwd + "/" + pattern;
   }
+  // The name handed out must lead back to the file.
+  if (!GamePathCanName(pattern)) pattern = "/tmp";
   if (pattern.back() != '/') pattern += '/';
   pattern += "tmpXXXXXX";
   const int fd = mkostemp(pattern.data(), O_CLOEXEC);

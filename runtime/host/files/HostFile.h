@@ -9,12 +9,16 @@
 
 // Writers never follow a symbolic link at the last element (WriteOpen.h).
 
+// hostFolder: the folder that a relative game path starts from, by the
+// host's own bytes (HostPathFromGamePath); "" is the current folder.
+
 // Deletes the file when it exists and creates it anew, empty.
-bool HostRecreateFile(const char* gamePath);
+bool HostRecreateFile(const char* gamePath, const std::string& hostFolder = std::string());
 
 // Opens (creating when missing), writes at the end and closes again. False
 // when a symbolic link stands at the name.
-bool HostAppendToFile(const char* gamePath, const void* data, size_t size);
+bool HostAppendToFile(const char* gamePath, const void* data, size_t size,
+                      const std::string& hostFolder = std::string());
 
 // An open file; kNoHostFile when none.
 using HostFile = int;
@@ -22,7 +26,7 @@ constexpr HostFile kNoHostFile = -1;
 
 // Opens an existing file for reading; a folder does not open. A separator
 // after the name is ignored, as the archive lookup ignores it.
-HostFile HostOpenFileRead(const char* gamePath);
+HostFile HostOpenFileRead(const char* gamePath, const std::string& hostFolder = std::string());
 // Size in bytes, or -1.
 int64_t HostFileSize(HostFile file);
 // Reads up to n bytes at the offset, independent of any file pointer, so
@@ -36,4 +40,5 @@ bool HostDeleteFile(const char* gamePath);
 
 // Creates a new empty file named "tmp" plus a unique suffix in the system's
 // temporary folder, open for writing; its absolute game path goes to name.
+// The temporary folder is TMPDIR where a game path can name it, else /tmp.
 HostFile HostCreateTempFile(std::string* name);

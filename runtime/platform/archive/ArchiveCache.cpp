@@ -60,8 +60,9 @@ void CloseArchivesWhere(bool unusedOnly) {
 
 // The cached archive of the path (tried at the hinted slot first), or a new
 // one opened into a free slot; its use count raised. -1 when it does not
-// open as an archive.
-int GetArchive(int hint, const char* path) {
+// open as an archive. The file opens from path + anchorSkip: an anchor
+// (ArchivePath.h) tells the current directory apart in the cache only.
+int GetArchive(int hint, const char* path, size_t anchorSkip) {
   char upper[kArchivePathSize];
   Upper(path, upper, sizeof upper);
   if (hint >= 0 && hint < kArchiveCacheSlots && gArchives.slots[hint].inUse &&
@@ -80,7 +81,7 @@ int GetArchive(int hint, const char* path) {
   int slot = 0;
   while (gArchives.slots[slot].inUse) ++slot;
   ArchiveSlot& s = gArchives.slots[slot];
-  if (OpenArchive(&s.reader, path, gArchives.hasKeyString ? gArchives.keyString : nullptr) != 0) return -1;
+  if (OpenArchive(&s.reader, path + anchorSkip, gArchives.hasKeyString ? gArchives.keyString : nullptr) != 0) return -1;
   s.inUse = 1;
   s.useCount = 1;
   s.upperPath = upper;
@@ -112,31 +113,35 @@ int ResolveArchivePath(const char* path, char* inner) {
   char normal[kArchivePathSize];
   char upper[kArchivePathSize];
   char candidate[kArchivePathSize];
-  if (!NormalizeArchivePath(path, normal, sizeof normal)) return -1;
+  size_t anchor = 0;
+  if (!NormalizeArchivePath(path, normal, sizeof normal, &anchor)) return -1;
   Upper(normal, upper, sizeof upper);
+  // Below an anchor, the levels are opened from the current directory.
+  const size_t skip = anchor > 0 ? anchor + 1 : 0;
 
   if (gArchives.hasLast && std::strncmp(upper, gArchives.lastPrefix, gArchives.lastPrefixLength) == 0 &&
       upper[gArchives.lastPrefixLength] == '\\' &&
       CandidatePath(normal, gArchives.lastPrefixLength, candidate, sizeof candidate)) {
-    const int slot = GetArchive(gArchives.lastSlot, candidate);
+    const int slot = GetArchive(gArchives.lastSlot, candidate, skip);
     if (slot >= 0) {
       StrCopy(inner, kArchivePathSize, normal + gArchives.lastPrefixLength + 1);
       return slot;
     }
   }
 
-  // Every directory level from the top; the root itself stands for nothing.
+  // Every directory level from the top; the root itself stands for nothing,
+  // nor do an anchor and the levels above it, which no game path names.
   // An archive file lies in the folder above the level it stands for: once
   // that folder is missing on disk, no deeper level can have one, and the
   // search stops (its cost then follows the folders on disk, not the length
   // of the path).
-  for (size_t i = 1; normal[i];) {
+  for (size_t i = skip > 0 ? skip : 1; normal[i];) {
     const int n = ShiftJisCharLength(normal + i);
     if (n == 1 && normal[i] == '\\' && CandidatePath(normal, i, candidate, sizeof candidate)) {
-      const int slot = GetArchive(-1, candidate);
+      const int slot = GetArchive(-1, candidate, skip);
       if (slot < 0) {
         candidate[i] = '\0';
-        if (!HostFolderExists(candidate)) return -1;
+        if (!HostFolderExists(candidate + skip)) return -1;
       }
       if (slot >= 0) {
         gArchives.hasLast = 1;

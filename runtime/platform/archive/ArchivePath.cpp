@@ -1,16 +1,19 @@
 #include "runtime/platform/archive/ArchivePath.h"
 
 #include <cstring>
+#include <string>
 
 #include "runtime/ShiftJis.h"
+#include "runtime/host/files/GamePath.h"
 #include "runtime/host/files/HostDirectory.h"
 #include "runtime/platform/archive/ArchiveReader.h"
 
 namespace {
 
 // Appends the elements of path to result (length *used), dropping empty and
-// "." elements and going up for "..".
-bool AppendElements(const char* path, char* result, size_t size, size_t* used) {
+// "." elements and going up for "..", never into result[0, anchor). False
+// when the result does not fit, or a ".." would leave an anchor.
+bool AppendElements(const char* path, char* result, size_t size, size_t* used, size_t anchor) {
   const char* p = path;
   while (*p) {
     const char* start = p;
@@ -19,7 +22,8 @@ bool AppendElements(const char* path, char* result, size_t size, size_t* used) {
     if (*p) ++p;
     if (length == 0 || (length == 1 && start[0] == '.')) continue;
     if (length == 2 && start[0] == '.' && start[1] == '.') {
-      *used = DropLastPathElement(result, *used, 0);
+      if (anchor > 0 && *used == anchor) return false;
+      *used = DropLastPathElement(result, *used, anchor);
       continue;
     }
     if (*used + 1 + length + 1 > size) return false;
@@ -32,20 +36,29 @@ bool AppendElements(const char* path, char* result, size_t size, size_t* used) {
 
 }  // namespace
 
-bool NormalizeArchivePath(const char* path, char* result, size_t size) {
+bool NormalizeArchivePath(const char* path, char* result, size_t size, size_t* anchorLength) {
   size_t used = 0;
+  size_t anchor = 0;
   const char* rest = path;
   if (IsPathSeparator(path[0])) {
     while (IsPathSeparator(*rest)) ++rest;
   } else if (HasDriveLetter(path)) {
     rest = path + 2;
   } else {
-    char current[kArchivePathSize];
-    if (!HostGetCurrentDirectory(current, sizeof current) || !AppendElements(current, result, size, &used)) {
-      return false;
+    const std::string current = HostCurrentFolder();
+    if (current.empty()) return false;
+    if (GamePathCanName(current)) {
+      if (!AppendElements(GamePathFromHostPath(current).c_str(), result, size, &used, 0)) return false;
+    } else {
+      const std::string identity = HostCurrentFolderIdentity();
+      if (identity.empty() || identity.size() + 1 >= size) return false;
+      result[0] = '?';
+      std::memcpy(result + 1, identity.data(), identity.size());
+      used = anchor = identity.size() + 1;
     }
   }
-  if (!AppendElements(rest, result, size, &used)) return false;
+  if (anchorLength) *anchorLength = anchor;
+  if (!AppendElements(rest, result, size, &used, anchor)) return false;
   if (used == 0) {
     if (size < 2) return false;
     result[used++] = '\\';

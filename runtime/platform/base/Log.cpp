@@ -21,9 +21,15 @@ std::recursive_mutex gLogMutex;
 
 constexpr size_t kStackBufferSize = 512;  // holds any text of up to 255 bytes
 
-// The log file's game path: the start directory and the name; the current
-// directory while the start directory is not known yet.
+// The log file lies in the start folder: below its host bytes once the layer
+// has read them (a game path may have no way to name that folder), else by
+// the start directory's game path.
+bool LogFolderKnown() { return !gPlatform.startFolder.empty() || gPlatform.startDirectory[0] != '\0'; }
+
+// The log file's game path, relative to gPlatform.startFolder when that is
+// known.
 std::string LogFilePath() {
+  if (!gPlatform.startFolder.empty()) return gPlatform.logFileName;
   std::string path = gPlatform.startDirectory;
   if (!path.empty() && !EndsWithSeparator(path.c_str())) path += '\\';
   return path + gPlatform.logFileName;
@@ -55,7 +61,7 @@ int LogConvertLineEnds(const char* text, char* out) {
 
 int LogWrite(const char* text) {
   std::lock_guard<std::recursive_mutex> lock(gLogMutex);
-  if (gPlatform.logOff || gPlatform.startDirectory[0] == '\0' || text[0] == '\0') return -1;
+  if (gPlatform.logOff || !LogFolderKnown() || text[0] == '\0') return -1;
 
   const size_t length = std::strlen(text);
   char stackBuffer[kStackBufferSize];
@@ -91,7 +97,7 @@ int LogWrite(const char* text) {
     p += n;
   }
   if (withDebug) HostDebugOutput(debug.c_str());
-  HostAppendToFile(LogFilePath().c_str(), out.data(), out.size());
+  HostAppendToFile(LogFilePath().c_str(), out.data(), out.size(), gPlatform.startFolder);
   gPlatform.logMidLine = converted[convertedLength - 1] != '\n';
 
   if (converted != stackBuffer) TrackedFree(converted);
@@ -134,7 +140,7 @@ int OpenLogFile() {
   std::lock_guard<std::recursive_mutex> lock(gLogMutex);
   if (gPlatform.logOff) return 1;
   StrCopy(gPlatform.logFileName, sizeof gPlatform.logFileName, "Log.txt");
-  HostRecreateFile(LogFilePath().c_str());
+  HostRecreateFile(LogFilePath().c_str(), gPlatform.startFolder);
   gPlatform.logIndent = 0;
   gPlatform.logMidLine = 0;
   gPlatform.logStartMs = HostTickMs();

@@ -1,17 +1,16 @@
 #include "runtime/platform/files/StartDirectory.h"
 
+#include "runtime/host/files/HostDirectory.h"
 #include "runtime/platform/files/FileAccessTable.h"
 #include "runtime/platform/system/PlatformState.h"
 
 static_assert(sizeof(PlatformState::startDirectory) >= kFilePathSize, "the table's get-directory fills kFilePathSize bytes");
 
 int ReadStartDirectory() {
+  gPlatform.startFolder = HostCurrentFolder();
   if (GetDirVia(gPlatform.startDirectory) == 0) return 0;
   gPlatform.startDirectory[0] = '\0';
   return -1;
 }
 
-int RestoreStartDirectory() {
-  if (gPlatform.startDirectory[0] == '\0') return -1;
-  return ChangeDirVia(gPlatform.startDirectory);
-}
+int RestoreStartDirectory() { return HostEnterFolder(gPlatform.startFolder) ? 0 : -1; }

@@ -5,12 +5,16 @@
 
 #include "runtime/Movan.h"
 #include "runtime/host/files/GamePath.h"
+#include "runtime/host/files/HostFile.h"
 #include "runtime/host/system/ExecutablePath.h"
+#include "runtime/host/system/SharedLibrary.h"
 
 namespace {
 
 // Set by tests; empty: the program's own folder.
 std::string gTakenFolder;
+
+std::string HostFolderOfProgram() { return gTakenFolder.empty() ? HostExecutableFolder() : gTakenFolder; }
 
 }  // namespace
 
@@ -32,3 +36,18 @@ int GetExecutableFolder(char* buffer, size_t size) {
 }
 
 void SetExecutableFolder(const char* path) { gTakenFolder = path ? path : ""; }
+
+int IsExecutableFolderFileReadable(const char* name) {
+  const std::string folder = HostFolderOfProgram();
+  if (!name || !*name || folder.empty()) return 0;
+  const HostFile file = HostOpenFileRead(name, folder);
+  if (file == kNoHostFile) return 0;
+  HostCloseFile(file);
+  return 1;
+}
+
+uintptr_t LoadExecutableFolderLibrary(const char* name) {
+  const std::string folder = HostFolderOfProgram();
+  if (!name || !*name || folder.empty()) return 0;
+  return HostLoadLibrary(HostPathFromGamePath(name, folder).c_str());
+}

@@ -3,6 +3,7 @@
 // fields are grouped by the service that owns them.
 
 #include <cstdint>
+#include <string>
 #include <thread>
 
 #include "runtime/host/system/HostEvent.h"
@@ -142,7 +143,8 @@ struct PlatformState {
   int initialising = 0;
   int startRefusal = 0;  // a StartRefusal: why the last start failed
   char startRefusalDetail[256] = {};  // what the refusing step knew of the cause, English
-  char startDirectory[260] = {};
+  char startDirectory[260] = {};  // as a game path, for showing
+  std::string startFolder;        // by the host's own bytes, for going back
   int comInitialised = 0;
 
   // Window settings the engine may give before initialisation.

@@ -244,6 +244,21 @@ TEST_F(SpeechLibraryTest, TheProjectsLibraryLoadsAndUnloads) {
   EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(SpeechLibraryTest, TheProjectsLibraryLoadsFromAProgramFolderThatNoGamePathNamesIntoSuchAGameFolder) {
+  const std::string program = programFolder_.File(reinterpret_cast<const char*>(u8"bïn"));
+  std::filesystem::create_directory(program);
+  std::filesystem::copy_file(MOVAN_SPEECH_FOLDER "/AquesTalk.dll", program + "/AquesTalk.dll");
+  const std::string game = dir_.File(reinterpret_cast<const char*>(u8"Démo"));
+  std::filesystem::create_directory(game);
+  const ScopedCurrentDirectory inside(game);
+  SetExecutableFolder(program.c_str());
+  EXPECT_TRUE(SpeechDllExists());
+  EXPECT_TRUE(LoadSpeechDll());
+  EXPECT_TRUE(SpeechAvailable());
+  EXPECT_EQ(std::filesystem::current_path().string(), game);
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(SpeechLibraryTest, ATestsLibraryStandsInTheProgramsFolder) {
   SetExecutableFolder(programFolder_.Path().c_str());
   SetSpeechLibraryFile(&kLibrary);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "tests/runtime/graphics/GraphicsFixture.h"
 #include "tests/support/ArchiveWriter.h"
 #include "tests/support/BmpFileWriter.h"
+#include "tests/support/CurrentDirectory.h"
+#include "tests/support/FolderNamesOfAnyKind.h"
 #include "tests/support/ImageLibraryFixtures.h"
 #include "runtime/softrender/MemImgTransfer.h"
 #include "tests/support/TestDirectory.h"
@@ -214,6 +217,42 @@ TEST_F(GraphicLoadTest, ADeletedSourceIsSkippedOnceAndKeepsItsPixels) {
   EXPECT_EQ(GetGraphicRecord(gone)->restorePending, 0);
   EXPECT_EQ(GraphicPixel(gone, 1, 1), 0x0000FFu);
   EXPECT_EQ(GraphicPixel(kept, 1, 1), Gradient(1, 1));
+}
+
+TEST_F(GraphicLoadTest, AGraphicIsReloadedFromItsOwnFolderWhateverItsNameAndTheCurrentFolderStays) {
+  // The current folder at the restore has a file of the same name.
+  dir.Write("pic.png", GreyPng(4, 4, 0x20));
+  for (const HostFolderName& c : HostFolderNamesOfAnyKind()) {
+    dir.Write(c.name + "/pic.png", GradientPng(4, 4));
+    int graphic = -1;
+    {
+      const ScopedCurrentDirectory inside(dir.File(c.name));
+      graphic = LoadGraphicFile("pic.png", 1);
+    }
+    ASSERT_GE(graphic, 0) << c.name;
+    FillGraphic(graphic, 0, 0, 0xFF, 0);
+    RunGraphicsRestore();
+    EXPECT_EQ(GraphicPixel(graphic, 3, 2), Gradient(3, 2)) << c.name;
+    EXPECT_EQ(std::filesystem::current_path().string(), dir.Path()) << c.name;
+    DeleteGraphic(graphic, 0);
+  }
+}
+
+TEST_F(GraphicLoadTest, AGraphicWhoseFolderIsGoneIsNotReadFromTheCurrentFolder) {
+  dir.Write("pic.png", GradientPng(4, 4));
+  dir.Write("gone/pic.png", GradientPng(4, 4));
+  int graphic = -1;
+  {
+    const ScopedCurrentDirectory inside(dir.File("gone"));
+    graphic = LoadGraphicFile("pic.png", 1);
+  }
+  ASSERT_GE(graphic, 0);
+  std::filesystem::remove_all(dir.File("gone"));
+  FillGraphic(graphic, 0, 0, 0xFF, 0);
+  RunGraphicsRestore();
+  EXPECT_EQ(GraphicPixel(graphic, 3, 2), 0x0000FFu);
+  EXPECT_EQ(GetGraphicRecord(graphic)->restorePending, 0);
+  EXPECT_EQ(std::filesystem::current_path().string(), dir.Path());
 }
 
 TEST_F(GraphicLoadTest, AReplacedSmallerFileIsCutToTheImage) {

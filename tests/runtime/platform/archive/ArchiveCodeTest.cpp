@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -168,6 +169,29 @@ TEST(ArchiveCodeTest, NormalisesPaths) {
   }
   char small[8];
   EXPECT_FALSE(NormalizeArchivePath("\\abcdefgh", small, sizeof small));
+}
+
+TEST(ArchiveCodeTest, BelowACurrentFolderNoGamePathNamesPathsStartAtAnAnchor) {
+  TestDirectory dir;
+  const std::string folder = dir.File(reinterpret_cast<const char*>(u8"Démo"));
+  std::filesystem::create_directory(folder);
+  ScopedCurrentDirectory cwd(folder);
+  char out[1024];
+  size_t anchor = 99;
+  ASSERT_TRUE(NormalizeArchivePath("Data\\BasicData\\..\\Game.dat", out, sizeof out, &anchor));
+  const std::string normal = out;
+  ASSERT_GT(anchor, 1u);
+  EXPECT_EQ(normal[0], '?');
+  EXPECT_EQ(normal.find('\\'), anchor);
+  EXPECT_EQ(normal.substr(anchor), "\\Data\\Game.dat");
+  // The folder alone, and a way out of it, which no game path can write.
+  ASSERT_TRUE(NormalizeArchivePath("Data\\..", out, sizeof out, &anchor));
+  EXPECT_EQ(std::string(out), normal.substr(0, anchor));
+  EXPECT_FALSE(NormalizeArchivePath("Data\\..\\..\\x", out, sizeof out, &anchor));
+  // Paths from the root are as anywhere.
+  ASSERT_TRUE(NormalizeArchivePath("\\a\\..\\b", out, sizeof out, &anchor));
+  EXPECT_EQ(std::string(out), "\\b");
+  EXPECT_EQ(anchor, 0u);
 }
 
 }  // namespace

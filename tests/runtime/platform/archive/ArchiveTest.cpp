@@ -11,6 +11,7 @@
 #include "runtime/platform/files/StreamOps.h"
 #include "tests/runtime/platform/files/FileFixture.h"
 #include "tests/support/ArchiveWriter.h"
+#include "tests/support/FolderNamesOfAnyKind.h"
 
 namespace {
 
@@ -237,6 +238,33 @@ TEST_F(ArchiveTest, NestedArchivesAreFoundFromTheTopDown) {
   data.AddFile("x.txt", "from the data archive");
   dir.Write("Game/Data.zema", data.Build());
   EXPECT_EQ(ReadThrough("Game\\Data\\x.txt"), "from the game archive");
+}
+
+TEST_F(ArchiveTest, ArchivesAreFoundBelowACurrentFolderOfAnyName) {
+  SetArchiveExtension("zema");
+  for (const HostFolderName& c : HostFolderNamesOfAnyKind()) {
+    ArchiveWriter data;
+    data.AddFile("x.txt", c.name);
+    dir.Write(c.name + "/Data.zema", data.Build());
+    const ScopedCurrentDirectory inside(dir.File(c.name));
+    EXPECT_EQ(ReadThrough("Data\\x.txt"), c.name) << c.name;
+    EXPECT_EQ(ReadThrough("data\\sub\\..\\X.TXT"), c.name) << c.name;
+    EXPECT_EQ(Search("Data\\*.txt"), std::vector<std::string>{"x.txt"}) << c.name;
+  }
+  // Two folders shown alike ("D??mo") keep their own archives, also once
+  // both are open.
+  const std::string first = reinterpret_cast<const char*>(u8"Démo");
+  const std::string second = reinterpret_cast<const char*>(u8"Dèmo");
+  for (const std::string& name : {first, second}) {
+    ArchiveWriter data;
+    data.AddFile("x.txt", name);
+    dir.Write(name + "/Data.zema", data.Build());
+  }
+  for (const std::string& name : {first, second, first}) {
+    const ScopedCurrentDirectory inside(dir.File(name));
+    EXPECT_EQ(ReadThrough("Data\\x.txt"), name);
+  }
+  EXPECT_EQ(LogText(), "");
 }
 
 TEST_F(ArchiveTest, DamagedArchivesAreNotArchives) {

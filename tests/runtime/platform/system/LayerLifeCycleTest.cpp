@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +28,7 @@
 #include "runtime/platform/files/StartDirectory.h"
 #include "tests/runtime/platform/system/FakeProcessor.h"
 #include "tests/runtime/platform/system/LayerFixture.h"
+#include "tests/support/FolderNamesOfAnyKind.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 
 extern char** environ;
@@ -167,6 +170,35 @@ TEST_F(LayerLifeCycleTest, InitWritesItsStepsInOrderAndEndLeavesNothingBehind) {
   EXPECT_EQ(std::string(cwd), dir.Path());
   EXPECT_EQ(LayerEnd(), 0);
 }
+
+// A game folder whose name a game path may have no way to write: the log is
+// written in it, and the layer comes back to it by the folder's own bytes.
+class LayerInAFolderOfAnyNameTest : public LayerLifeCycleTest, public ::testing::WithParamInterface<HostFolderName> {};
+
+TEST_P(LayerInAFolderOfAnyNameTest, LogsInItAndComesBackToIt) {
+  const std::string game = dir.File(GetParam().name);
+  std::filesystem::create_directory(game);
+  {
+    const ScopedCurrentDirectory inside(game);
+    ASSERT_EQ(LayerInit(), 0);
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(ReturnToStartFolder(), 0);
+    EXPECT_EQ(std::filesystem::current_path().string(), game);
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(LayerEnd(), 0);
+    EXPECT_EQ(std::filesystem::current_path().string(), game);
+  }
+  const std::vector<std::string> lines = LogLinesOf(game + "/Log.txt");
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "");
+  // Nothing beside the game folder.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()), std::filesystem::directory_iterator()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LayerInAFolderOfAnyNameTest, ::testing::ValuesIn(HostFolderNamesOfAnyKind()),
+                         [](const ::testing::TestParamInfo<HostFolderName>& info) {
+                           return std::string(info.param.label);
+                         });
 
 TEST_F(LayerLifeCycleTest, EndBeforeInitDoesNothing) {
   EXPECT_EQ(LayerEnd(), 0);
