@@ -25,9 +25,8 @@ void Catch(int signal) {
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
   sigemptyset(&action.sa_mask);
-  // A second signal finds the default again; system calls go on after the
-  // first.
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  // System calls go on after it.
+  action.sa_flags = SA_RESTART;
   sigaction(signal, &action, nullptr);
 }
 

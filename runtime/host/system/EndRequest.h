@@ -7,8 +7,8 @@
 
 // Catches the three signals from now on, each one noting the request (a
 // signal the program was started ignoring, as under nohup, stays ignored).
-// After the first, a second signal of the same kind ends the process the
-// way it would have without this, should the program not get to its end.
+// A signal that comes again is the same request: timeout and service
+// managers send it to the process and to its group, twice within moments.
 void HostCatchEndSignals();
 
 // Whether an end was requested, by a signal or HostNoteEndRequest.

@@ -1,8 +1,8 @@
-// The end signals as the program catches them: each is a request to end; a
-// second one ends the process as it would have without the catch; one the
-// program was started ignoring stays ignored; SDL's own box, which cannot be
-// closed from outside, ends the process at once. Each case runs in a child
-// process of its own, so the test program's signals stay as they were.
+// The end signals as the program catches them: each is a request to end,
+// also when it comes again (timeout sends it twice); one the program was
+// started ignoring stays ignored; SDL's own box, which cannot be closed from
+// outside, ends the process at once. Each case runs in a child process of
+// its own, so the test program's signals stay as they were.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-TEST(EndRequestTest, EachEndSignalIsARequestAndASecondOneEndsTheProcessAsWithoutTheCatch) {
+TEST(EndRequestTest, EachEndSignalIsOneRequestAlsoWhenItComesAgain) {
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
     EXPECT_EXIT(
         {
@@ -20,9 +20,9 @@ TEST(EndRequestTest, EachEndSignalIsARequestAndASecondOneEndsTheProcessAsWithout
           raise(signal);
           if (!HostEndRequested() || !HostTakeEndRequestForWindow() || HostTakeEndRequestForWindow()) _exit(3);
           raise(signal);
-          _exit(4);
+          _exit(HostEndRequested() && !HostTakeEndRequestForWindow() ? 0 : 4);
         },
-        ::testing::KilledBySignal(signal), "")
+        ::testing::ExitedWithCode(0), "")
         << strsignal(signal);
   }
 }
