@@ -20,3 +20,14 @@ int ThreadCountOnceSettledAt(int expected) {
   }
   return n;
 }
+
+int SteadyThreadCount() {
+  int n = ThreadCount();
+  for (int unchanged = 0, waited = 0; unchanged < 100 && waited < 2000; ++waited) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const int now = ThreadCount();
+    unchanged = now == n ? unchanged + 1 : 0;
+    n = now;
+  }
+  return n;
+}

@@ -58,7 +58,7 @@ TEST_F(MovieGraphicTest, DeletingTheGraphicEndsTheDecoderAndFreesTheSlotAndSound
   WriteMovie("movie.ogv");
   Start();
   std::thread([] {}).join();
-  const int threads = ThreadCountOnceSettledAt(ThreadCount());
+  const int threads = SteadyThreadCount();
   const int graphic = LoadMovieGraphic("movie.ogv", 0);
   ASSERT_GE(graphic, 0);
   const int sound = GetMovieRecord(GetGraphicRecord(graphic)->movie)->sound;

@@ -155,7 +155,7 @@ TEST_F(StreamingMovieTest, EachFailingStepLogsItsMessageAndHoldsNothing) {
   dir.Write("unknown.avi", unknown);
   Start();
   std::thread([] {}).join();
-  const int threads = ThreadCountOnceSettledAt(ThreadCount());
+  const int threads = SteadyThreadCount();
   const struct {
     const char* name;
     const char* message;
@@ -214,7 +214,7 @@ TEST_F(StreamingMovieTest, ReleaseAndReopenKeepThePositionAndTheRunningState) {
   ASSERT_GE(graphic, 0);
   MovieRecord& m = Movie(graphic);
   std::thread([] {}).join();
-  const int threads = ThreadCountOnceSettledAt(ThreadCount());
+  const int threads = SteadyThreadCount();
   HostMovieSetPosition(m.graph, pictures_[7].time);
   HostMovieRun(m.graph);
   ASSERT_EQ(UpdateMovieFrame(GetGraphicRecord(graphic)->movie, 2000), 0);
@@ -284,7 +284,7 @@ TEST_F(StreamingMovieTest, ThePauseAndResumePassesTouchOnlyRunningMovies) {
 TEST_F(StreamingMovieTest, DeletingTheGraphicEndsTheThreadAndTheSound) {
   Start();
   std::thread([] {}).join();
-  const int threads = ThreadCountOnceSettledAt(ThreadCount());
+  const int threads = SteadyThreadCount();
   const int graphic = LoadMovieGraphic("clip.avi", 0);
   ASSERT_GE(graphic, 0);
   HostMovieGraph* graph = Movie(graphic).graph;
