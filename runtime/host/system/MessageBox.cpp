@@ -22,6 +22,11 @@ bool DisplayAvailable() {
   return std::getenv("DISPLAY") != nullptr || std::getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+// The answer of a box closed without a button: Cancel where it has one.
+int CloseAnswer(HostMessageBoxButtons buttons) {
+  return buttons == HostMessageBoxButtons::OkCancel ? kHostAnswerCancel : kHostAnswerOk;
+}
+
 // SDL's own box; 0 when it cannot be shown.
 int SdlMessageBox(const std::string& text, const std::string& title, HostMessageBoxButtons buttons) {
   const std::string cancel = Cp932ToUtf8("キャンセル");
@@ -38,12 +43,12 @@ int SdlMessageBox(const std::string& text, const std::string& title, HostMessage
   // A request that came just before the box was up ends here, before it.
   if (HostEndRequested()) {
     HostEndAtOnceOnSignal(false);
-    return withCancel ? kHostAnswerCancel : kHostAnswerOk;
+    return CloseAnswer(buttons);
   }
   const int shown = SDL_ShowMessageBox(&data, &pressed);
   HostEndAtOnceOnSignal(false);
   if (shown != 0) return 0;
-  if (pressed < 0) return withCancel ? kHostAnswerCancel : kHostAnswerOk;
+  if (pressed < 0) return CloseAnswer(buttons);
   return pressed;
 }
 
@@ -55,9 +60,7 @@ int HostMessageBox(const char* text, const char* title, HostMessageBoxButtons bu
     return kHostAnswerOk;
   }
   // Nobody waits for a box once the program is to end.
-  if (HostEndRequested()) {
-    return buttons == HostMessageBoxButtons::OkCancel ? kHostAnswerCancel : kHostAnswerOk;
-  }
+  if (HostEndRequested()) return CloseAnswer(buttons);
   if (DisplayAvailable()) {
     int answer = 0;
     if (ShowDrawnMessageBox(text, title, buttons, gWatcher.load(), &answer)) return answer;

@@ -9,13 +9,13 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
 #include "runtime/Movan.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/host/window/SdlWindow.h"
+#include "tests/support/CurrentDirectory.h"
 #include "tests/support/TestDirectory.h"
 
 // Last: the window system's macros clash with the test framework's names.
@@ -56,15 +56,9 @@ void KeepGraphics() {}
 
 class FullScreenFit : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_NE(getcwd(previous_, sizeof previous_), nullptr);
-    ASSERT_EQ(chdir(dir_.Path().c_str()), 0);
-  }
-
   void TearDown() override {
     LayerEnd();
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, nullptr);
-    EXPECT_EQ(chdir(previous_), 0);
   }
 
   void StartFullScreen(bool software) { Start(software, 0); }
@@ -213,8 +207,8 @@ class FullScreenFit : public ::testing::Test {
   ::Window window_ = 0;
 
  private:
-  char previous_[PATH_MAX];
   TestDirectory dir_;
+  ScopedCurrentDirectory inDir_{dir_.Path()};
 };
 
 TEST_F(FullScreenFit, TheSoftwarePathShowsTheWholePictureInEveryWindowItGets) {
