@@ -527,12 +527,22 @@ int FreeSharedLibrary(uintptr_t library);
 // and Cancel.
 constexpr int kMessageBoxOk = 0;
 constexpr int kMessageBoxOkCancel = 1;
-// A request to end (CatchEndSignals) that arrives while the box is up closes
-// it, and the layer ends and the process with status 0 instead of returning.
+// A request to end (CatchEndSignals) closes the box as its close box does,
+// and no box shows once one was made: the call returns, and once the layer
+// runs the next message pump closes the window.
 void ShowMessageBox(const char* text, const char* title, int buttons = kMessageBoxOk);
-// From now on SIGINT, SIGTERM and SIGHUP ask the program to end: during play
-// the window closes as by its close box; at a message box, see above.
+// A box that reports the error the program then ends on (PrintErrorLine of
+// the same text, exit code 1): as ShowMessageBox, and where the box on screen
+// cannot be closed from outside, a request to end while it is up ends the
+// program at once that same way.
+void ShowErrorMessageBox(const char* text, const char* title, int buttons = kMessageBoxOk);
+// From now on SIGINT, SIGTERM and SIGHUP ask the program to end: once the
+// layer runs, the message pump closes the window as its close box does; at a
+// message box, see above.
 void CatchEndSignals();
+// 1 once the user asked to end (a signal, or the window system's quit at a
+// box), else 0: before the layer runs nobody else looks.
+int IsEndRequestedByUser();
 // Ends the program at once with the exit code, without the end sequence.
 [[noreturn]] void ExitProgram(int code);
 // Writes a Shift-JIS text on stderr in UTF-8 as one line, after the

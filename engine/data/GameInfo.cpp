@@ -57,7 +57,7 @@ bool GameInfo::LoadGameData(const std::string& path) {
   FileBuffer file;
   if (!file.Load(path.c_str())) {
     const std::string text = "基本情報データ " + path + " がありません";
-    ShowMessageBox(text.c_str(), "読み込みエラー", kMessageBoxOkCancel);
+    ShowErrorMessageBox(text.c_str(), "読み込みエラー", kMessageBoxOkCancel);
     return false;
   }
   return ReadGameData(file, path);
@@ -77,7 +77,7 @@ bool GameInfo::ReadGameData(ByteCursor& file, const std::string& path) {
   ok = ok && file.ReadI32(firstTable) && file.ReadI32(secondTable) && keyLength >= 0 &&
        BuildArchiveKey(file, keyLength, firstTable, secondTable, key) && endOffset >= 0 && endOffset < file.Size();
   if (!ok) {
-    ShowMessageBox("基本情報データ Game.dat が破損しています", "読み込みエラー");
+    ShowErrorMessageBox("基本情報データ Game.dat が破損しています", "読み込みエラー");
     return false;
   }
   settingStrings[kArchiveKey] = std::move(key);

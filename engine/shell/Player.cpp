@@ -151,6 +151,15 @@ PlayerExit RunPlayer(const std::string& commandLine) {
   SetWindowTitle("起動中です、この処理にはしばらく時間がかかることがあります");
   ReadGameIni(Settings);
   ApplyWindowMode(desktopDepth);
+  // Asked to end before the game has its window (at the first-start
+  // notice): the game never starts and nothing is written. Later, the
+  // request waits for the message pump and ends the game as its window's
+  // close does.
+  if (IsEndRequestedByUser()) {
+    RemovePrivateFonts();
+    UnloadSpeech();
+    return exit;
+  }
 
   if (LayerInit() == -1) {
     exit.code = -1;

@@ -31,7 +31,7 @@ std::map<std::string, uint8_t>& LoadedVersions() {
 [[noreturn]] void ExitMissing(const std::string& path) {
   const std::string text =
       "データベースファイル読み込みに失敗、強制終了します。\n\r\n\r" + path + "\r\nのファイルがあるか確認してください";
-  ShowMessageBox(text.c_str(), "読み込みエラー");
+  ShowErrorMessageBox(text.c_str(), "読み込みエラー");
   ExitOnError(text);
 }
 

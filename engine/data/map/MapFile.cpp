@@ -57,7 +57,7 @@ bool MapData::LoadMapData(const std::string& fileName) {
     const std::string text = fileName.empty() ? std::string("マップファイル名が設定されていないマップに移動しようとしました。")
                                               : "マップファイル " + path + " がありません";
     NoteErrorShown(text);
-    ShowMessageBox(text.c_str(), "読み込みエラー", kMessageBoxOkCancel);
+    ShowErrorMessageBox(text.c_str(), "読み込みエラー", kMessageBoxOkCancel);
     return false;
   }
   return ReadMapFile(file, fileName, path);
@@ -75,7 +75,7 @@ bool MapData::ReadMapFile(ByteCursor& file, const std::string& fileName, const s
     ResetForLoad(*this);
     const std::string text = "エラー：マップデータ " + fileName + " が破損しているか、\r\nマップファイル形式ではありません。";
     NoteErrorShown(text);
-    ShowMessageBox(text.c_str(), "マップ移動エラー");
+    ShowErrorMessageBox(text.c_str(), "マップ移動エラー");
     return false;
   }
   TestDataFileChecksum(path, file, frame);

@@ -29,7 +29,7 @@ int32_t CellValue(const MapData& data, int32_t layer, int64_t x, int64_t y) {
   char text[200];
   std::snprintf(text, sizeof text, "タイル番号が異常です=>%d 位置(Layer%d X:%lld Y:%lld)", value, layer,
                 static_cast<long long>(x), static_cast<long long>(y));
-  ShowMessageBox(text, "Error!", kMessageBoxOkCancel);
+  ShowErrorMessageBox(text, "Error!", kMessageBoxOkCancel);
   ExitOnError(text);
 }
 

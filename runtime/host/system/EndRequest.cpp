@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <string>
 
 namespace {
 
@@ -13,10 +14,16 @@ std::atomic<bool> gRequested{false};
 std::atomic<bool> gDelivered{false};
 std::atomic<bool> gEndAtOnce{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
+// The line of the error end, fixed while gEndAtOnce is set.
+std::string gErrorLine;
 
 void OnEndSignal(int) {
   gRequested.store(true);
-  if (gEndAtOnce.load()) _exit(0);
+  if (!gEndAtOnce.load()) return;
+  if (gErrorLine.empty()) _exit(0);
+  // write() is safe here; a short write loses only the rest of the line.
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, gErrorLine.data(), gErrorLine.size());
+  _exit(1);
 }
 
 void Catch(int signal) {
@@ -45,7 +52,15 @@ void HostNoteEndRequest() { gRequested.store(true); }
 
 bool HostTakeEndRequestForWindow() { return gRequested.load() && !gDelivered.exchange(true); }
 
-void HostEndAtOnceOnSignal(bool on) { gEndAtOnce.store(on); }
+void HostEndAtOnceOnSignal(const char* errorLine) {
+  gErrorLine = errorLine ? errorLine : "";
+  gEndAtOnce.store(true);
+}
+
+void HostStopEndingAtOnce() {
+  gEndAtOnce.store(false);
+  gErrorLine.clear();
+}
 
 void HostForgetEndRequest() {
   gRequested.store(false);

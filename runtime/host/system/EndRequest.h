@@ -2,8 +2,8 @@
 // The user's request to end the program from outside it: SIGINT (Ctrl+C),
 // SIGTERM (kill, a service manager, timeout) and SIGHUP (the terminal
 // closed), or a quit the window system gives while a message box is up.
-// During play the request reaches the window as its close; at a message box
-// it closes the box and the program ends instead of going on.
+// Once the game has its window the request reaches the window as its close;
+// at a message box it closes the box with its close answer.
 
 // Catches the three signals from now on, each one noting the request (a
 // signal the program was started ignoring, as under nohup, stays ignored).
@@ -23,8 +23,12 @@ void HostNoteEndRequest();
 bool HostTakeEndRequestForWindow();
 
 // SDL's own message box cannot be closed from outside: while it is up a
-// signal ends the process at once, with the status an end during play gives.
-void HostEndAtOnceOnSignal(bool on);
+// signal ends the process at once. A box that reports the error the program
+// ends on passes that end's stderr line (UTF-8, with its line end): the
+// signal writes it and ends with status 1, as the error's own end does;
+// without one the status is 0, as an end during play gives.
+void HostEndAtOnceOnSignal(const char* errorLine);
+void HostStopEndingAtOnce();
 
 // Test seam: forgets the request.
 void HostForgetEndRequest();

@@ -28,7 +28,8 @@ int CloseAnswer(HostMessageBoxButtons buttons) {
 }
 
 // SDL's own box; 0 when it cannot be shown.
-int SdlMessageBox(const std::string& text, const std::string& title, HostMessageBoxButtons buttons) {
+int SdlMessageBox(const std::string& text, const std::string& title, HostMessageBoxButtons buttons,
+                  const char* errorLine) {
   const std::string cancel = Cp932ToUtf8("キャンセル");
   const SDL_MessageBoxButtonData okOnly[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kHostAnswerOk, "OK"}};
@@ -39,14 +40,14 @@ int SdlMessageBox(const std::string& text, const std::string& title, HostMessage
   const SDL_MessageBoxData data = {SDL_MESSAGEBOX_INFORMATION, nullptr, title.c_str(), text.c_str(),
                                    withCancel ? 2 : 1, withCancel ? okCancel : okOnly, nullptr};
   int pressed = -1;
-  HostEndAtOnceOnSignal(true);
-  // A request that came just before the box was up ends here, before it.
+  HostEndAtOnceOnSignal(errorLine);
+  // A request that came just before the box was up closes it before it shows.
   if (HostEndRequested()) {
-    HostEndAtOnceOnSignal(false);
+    HostStopEndingAtOnce();
     return CloseAnswer(buttons);
   }
   const int shown = SDL_ShowMessageBox(&data, &pressed);
-  HostEndAtOnceOnSignal(false);
+  HostStopEndingAtOnce();
   if (shown != 0) return 0;
   if (pressed < 0) return CloseAnswer(buttons);
   return pressed;
@@ -54,7 +55,7 @@ int SdlMessageBox(const std::string& text, const std::string& title, HostMessage
 
 }  // namespace
 
-int HostMessageBox(const char* text, const char* title, HostMessageBoxButtons buttons) {
+int HostMessageBox(const char* text, const char* title, HostMessageBoxButtons buttons, const char* errorLine) {
   if (HostMessageBoxHook hook = gHook.load()) {
     hook(text, title);
     return kHostAnswerOk;
@@ -68,7 +69,7 @@ int HostMessageBox(const char* text, const char* title, HostMessageBoxButtons bu
   const std::string utf8Text = Cp932ToUtf8(text ? text : "");
   const std::string utf8Title = Cp932ToUtf8(title ? title : "");
   if (DisplayAvailable()) {
-    if (const int answer = SdlMessageBox(utf8Text, utf8Title, buttons)) return answer;
+    if (const int answer = SdlMessageBox(utf8Text, utf8Title, buttons, errorLine)) return answer;
   }
   std::fprintf(stderr, "[%s] %s\n", utf8Title.c_str(), utf8Text.c_str());
   return kHostAnswerOk;

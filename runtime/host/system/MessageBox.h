@@ -16,8 +16,11 @@ constexpr int kHostAnswerCancel = 2;
 using HostMessageBoxHook = void (*)(const char* text, const char* title);
 
 // Enter and Space choose OK; Esc and closing the window choose Cancel, or OK
-// in a box without Cancel.
-int HostMessageBox(const char* text, const char* title, HostMessageBoxButtons buttons = HostMessageBoxButtons::Ok);
+// in a box without Cancel; so does a request to end. A box that reports the
+// error the program ends on names that end's stderr line (UTF-8, with its
+// line end), for the one box a request cannot close (see EndRequest.h).
+int HostMessageBox(const char* text, const char* title, HostMessageBoxButtons buttons = HostMessageBoxButtons::Ok,
+                   const char* errorLine = nullptr);
 
 // Test seam: the hook sees every box instead of the user (the answer is OK).
 // Null puts the real message box back.

@@ -98,8 +98,7 @@ int RunBox(const MessageBoxLayout& layout, const std::vector<uint32_t>& picture,
     const uint32_t id = SDL_GetWindowID(window);
     MessageBoxInput input(layout, id);
     while (answer == 0) {
-      // A request to end closes the box as its close box does; the program
-      // then ends instead of going on.
+      // A request to end closes the box as its close box does.
       if (HostEndRequested()) {
         answer = input.CloseAnswer();
         break;

@@ -7,10 +7,8 @@
 #include <mutex>
 
 #include "runtime/host/input/InputMethodContext.h"
-#include "runtime/host/system/EndRequest.h"
 #include "runtime/host/window/Cursor.h"
 #include "runtime/host/window/SdlWindow.h"
-#include "runtime/host/window/Window.h"
 #include "runtime/host/window/WindowTimers.h"
 
 namespace {
@@ -42,13 +40,6 @@ bool IsImeMessage(HostMessageId id) {
 // Takes events from the source until one of them gave a message.
 bool FetchFromSource() {
   std::vector<HostMessage> fetched;
-  // A signal to end reaches the window as its close, as the window system's
-  // quit does.
-  if (HostWindowExists() && HostTakeEndRequestForWindow()) {
-    HostMessage close;
-    close.id = HostMessageId::Close;
-    fetched.push_back(close);
-  }
   while (fetched.empty()) {
     // The input method context speaks first: its signals are already here.
     HostImePoll(fetched);

@@ -179,12 +179,6 @@ void FatalErrorExit(const char* text) {
   HostExitProcess(-1);
 }
 
-void EndOnUserRequest() {
-  EndLayerSystems();
-  ApiLockTeardown();
-  HostExitProcess(0);
-}
-
 void FatalErrorExitFormat(const char* format, ...) {
   char text[1024];
   va_list args;

@@ -13,7 +13,3 @@ int EndLayerSystems();
 [[noreturn]] void FatalErrorExit(const char* text);
 [[noreturn]] void FatalErrorExitFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// The user asked the program to end (a signal) where it cannot go back to
-// its loop, at a message box: ends the layer in order and the process with
-// status 0, as an end during play does.
-[[noreturn]] void EndOnUserRequest();

@@ -5,26 +5,21 @@
 #include <string>
 
 #include "runtime/Movan.h"
-#include "runtime/platform/system/LayerLifeCycle.h"
 #include "runtime/host/system/EndRequest.h"
 #include "runtime/host/system/MessageBox.h"
 #include "runtime/host/system/ProcessExit.h"
 #include "runtime/host/system/TextConversion.h"
 
-void ShowMessageBox(const char* text, const char* title, int buttons) {
-  HostMessageBox(text, title,
-                 buttons == kMessageBoxOkCancel ? HostMessageBoxButtons::OkCancel : HostMessageBoxButtons::Ok);
-  // Whatever follows the box was meant for a player who read it.
-  if (HostEndRequested()) EndOnUserRequest();
+namespace {
+
+HostMessageBoxButtons ButtonsOf(int buttons) {
+  return buttons == kMessageBoxOkCancel ? HostMessageBoxButtons::OkCancel : HostMessageBoxButtons::Ok;
 }
 
-void CatchEndSignals() { HostCatchEndSignals(); }
-
-void ExitProgram(int code) { HostExitProcess(code); }
-
-void PrintErrorLine(const char* text) {
-  // CR and LF are never the second byte of a two-byte character, so the
-  // lines split safely byte by byte.
+// The error's stderr line in UTF-8: the program's name, then the text with
+// each of its line breaks one space. CR and LF are never the second byte of
+// a two-byte character, so the lines split safely byte by byte.
+std::string ErrorLine(const char* text) {
   std::string line;
   for (const char* p = text; *p != '\0';) {
     const size_t length = std::strcspn(p, "\r\n");
@@ -35,8 +30,26 @@ void PrintErrorLine(const char* text) {
     p += length;
     p += std::strspn(p, "\r\n");
   }
-  std::fprintf(stderr, "movan-player: %s\n", Cp932ToUtf8(line.c_str()).c_str());
+  return "movan-player: " + Cp932ToUtf8(line.c_str()) + "\n";
 }
+
+}  // namespace
+
+void ShowMessageBox(const char* text, const char* title, int buttons) {
+  HostMessageBox(text, title, ButtonsOf(buttons));
+}
+
+void ShowErrorMessageBox(const char* text, const char* title, int buttons) {
+  HostMessageBox(text, title, ButtonsOf(buttons), ErrorLine(text ? text : "").c_str());
+}
+
+void CatchEndSignals() { HostCatchEndSignals(); }
+
+int IsEndRequestedByUser() { return HostEndRequested() ? 1 : 0; }
+
+void ExitProgram(int code) { HostExitProcess(code); }
+
+void PrintErrorLine(const char* text) { std::fputs(ErrorLine(text).c_str(), stderr); }
 
 void SetMessageBoxHook(MessageBoxHook hook) { HostSetMessageBoxHook(hook); }
 

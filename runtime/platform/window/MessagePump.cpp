@@ -4,6 +4,7 @@
 
 #include "runtime/Movan.h"
 #include "runtime/host/system/Clock.h"
+#include "runtime/host/system/EndRequest.h"
 #include "runtime/host/window/Window.h"
 #include "runtime/host/window/WindowMessages.h"
 #include "runtime/host/window/WindowTimers.h"
@@ -34,6 +35,16 @@ void Dispatch(const HostMessage& message) {
 
 bool Waiting(const MainWindowState& w) { return !w.active && !gPlatform.runInBackground && !w.closePosted; }
 
+// A request to end reaches the window as its close, as the window system's
+// quit does; only once the layer runs, so that a window being made is never
+// closed in the middle of the start.
+void DeliverEndRequest() {
+  if (!gPlatform.initialised || !HostTakeEndRequestForWindow()) return;
+  HostMessage close;
+  close.id = HostMessageId::Close;
+  HostPostMessage(close);
+}
+
 }  // namespace
 
 int PumpMessagesUnlocked() {
@@ -41,6 +52,7 @@ int PumpMessagesUnlocked() {
   if (w.textInputBusy) return 0;
   if (w.mainWindow == 0) return w.endRequested ? -1 : 0;
   const bool mainThread = std::this_thread::get_id() == w.mainThreadId;
+  if (mainThread) DeliverEndRequest();
 
   int count = 0;
   for (;;) {

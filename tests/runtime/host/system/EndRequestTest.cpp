@@ -1,7 +1,7 @@
 // The end signals as the program catches them: each is a request to end,
 // also when it comes again (timeout sends it twice); one the program was
 // started ignoring stays ignored; SDL's own box, which cannot be closed from
-// outside, ends the process at once. Each case runs in a child process of
+// outside, ends the process at once, as the box's own end would. Each case runs in a child process of
 // its own, so the test program's signals stay as they were.
 
 #include <gtest/gtest.h>
@@ -38,15 +38,33 @@ TEST(EndRequestTest, ASignalTheProgramWasStartedIgnoringStaysIgnored) {
       ::testing::ExitedWithCode(0), "");
 }
 
-TEST(EndRequestTest, WhileSdlsOwnBoxIsUpASignalEndsTheProcessWithZero) {
+// The box reporting an error ends as that error's end does: its line, 1.
+TEST(EndRequestTest, WhileSdlsOwnBoxIsUpASignalEndsTheProcessAsTheBoxsEndWould) {
   EXPECT_EXIT(
       {
         HostCatchEndSignals();
-        HostEndAtOnceOnSignal(true);
+        HostEndAtOnceOnSignal(nullptr);
         raise(SIGTERM);
         _exit(3);
       },
-      ::testing::ExitedWithCode(0), "");
+      ::testing::ExitedWithCode(0), "^$");
+  EXPECT_EXIT(
+      {
+        HostCatchEndSignals();
+        HostEndAtOnceOnSignal("movan-player: the error\n");
+        raise(SIGINT);
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(1), "^movan-player: the error\n$");
+  EXPECT_EXIT(
+      {
+        HostCatchEndSignals();
+        HostEndAtOnceOnSignal("movan-player: the error\n");
+        HostStopEndingAtOnce();
+        raise(SIGHUP);
+        _exit(HostEndRequested() ? 0 : 3);
+      },
+      ::testing::ExitedWithCode(0), "^$");
 }
 
 }  // namespace

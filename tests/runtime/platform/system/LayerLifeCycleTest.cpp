@@ -368,22 +368,35 @@ TEST_F(LayerLifeCycleTest, ARequestToEndClosesTheWindowAtThePumpOnce) {
   HostForgetEndRequest();
 }
 
-TEST_F(LayerLifeCycleTest, ARequestToEndAtAMessageBoxEndsTheLayerInOrderAndTheProcessWithZero) {
+// The box answers as its close and the program goes on to the pump, where
+// the game ends as its window's close ends it; without a display the box
+// (on stderr) is not even shown.
+TEST_F(LayerLifeCycleTest, ARequestToEndAtAMessageBoxClosesItAndTheNextPumpClosesTheWindow) {
   ASSERT_EQ(LayerInit(), 0);
-  const size_t before = LogLines().size();
-  EXPECT_EXIT(
-      {
-        HostNoteEndRequest();
-        ShowMessageBox("本文", "題名");
-        _exit(3);
-      },
-      ::testing::ExitedWithCode(0), "");
-  const std::vector<std::string> all = LogLines();
-  const std::vector<std::string> after(all.begin() + static_cast<long>(before), all.end());
-  ASSERT_GE(after.size(), 11u);
-  EXPECT_EQ(after[0], "DirectDraw 関連の終了処理をおこないます");
-  EXPECT_EQ(after[10], "ウインドウを閉じようとしています");
-  EXPECT_THAT(after[after.size() - 2], StartsWith("Alloc memory dump"));
+  HostNoteEndRequest();
+  testing::internal::CaptureStderr();
+  ShowMessageBox("本文", "題名", kMessageBoxOkCancel);
+  ShowErrorMessageBox("本文", "題名");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_NE(GetMainWindow(), 0u);
+  EXPECT_EQ(PumpMessages(), -1);
+  const std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ウインドウを閉じようとしています"), 1);
+  HostForgetEndRequest();
+}
+
+// A request while the window is being made waits for the layer to run: the
+// start keeps its window, and the first pump closes it.
+TEST_F(LayerLifeCycleTest, ARequestDuringTheStartWaitsForThePumpOnceTheLayerRuns) {
+  HostNoteEndRequest();
+  ASSERT_EQ(LayerInit(), 0);
+  EXPECT_TRUE(HostWindowExists());
+  std::vector<std::string> lines = LogLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ウインドウを閉じようとしています"), 0);
+  EXPECT_EQ(PumpMessages(), -1);
+  lines = LogLines();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), "ウインドウを閉じようとしています"), 1);
+  HostForgetEndRequest();
 }
 
 // The second process: started by the test below, it tries to start the layer
