@@ -17,6 +17,12 @@
 
 // ---- System, log and time ----
 
+// Opens on /dev/null each of the descriptors 0, 1 and 2 that the program was
+// started without, so that no file or connection opened later takes its
+// number (and gets what libraries write to stderr). Done as the program
+// loads; calling it again does no harm.
+void KeepStandardStreamsOpen();
+
 // Runs the start-up sequence under the layer's API lock: 0, or -1 when the
 // layer cannot start (LayerStartRefusal says which step refused); a second
 // call does nothing.

@@ -54,6 +54,8 @@ void PrintUsage(std::FILE* to) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything can open a file in the place of a closed stderr.
+  KeepStandardStreamsOpen();
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];
