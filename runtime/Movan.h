@@ -32,7 +32,7 @@ int LayerInit();
 enum StartRefusal {
   kStartRefusedNone = 0,
   kStartRefusedColourDepth,    // the screen is in 24-bit colour
-  kStartRefusedAnotherCopy,    // another copy of this game is running
+  kStartRefusedAnotherCopy,    // another game of the user is running
   kStartRefusedWindow,         // no window could be made
   kStartRefusedNoDisplay,      // no display shows windows (the detail says why)
   kStartRefusedInput,          // the input devices could not be set up

@@ -47,8 +47,8 @@ void PrintUsage(std::FILE* to) {
                "  F12            back to the title\n"
                "  Print Screen   save a screenshot (when ScreenShotFlag=1 in Game.ini)\n"
                "\n"
-               "Game.ini in the game folder keeps the player's settings. One copy of a game\n"
-               "runs at a time.\n");
+               "Game.ini in the game folder keeps the player's settings. One game runs at a\n"
+               "time for each user.\n");
 }
 
 }  // namespace
