@@ -17,6 +17,12 @@
 
 // ---- System, log and time ----
 
+// Opens on /dev/null each of the descriptors 0, 1 and 2 that the program was
+// started without, so that no file or connection opened later takes its
+// number (and gets what libraries write to stderr). Done as the program
+// loads; calling it again does no harm.
+void KeepStandardStreamsOpen();
+
 // Runs the start-up sequence under the layer's API lock: 0, or -1 when the
 // layer cannot start (LayerStartRefusal says which step refused); a second
 // call does nothing.
@@ -26,7 +32,7 @@ int LayerInit();
 enum StartRefusal {
   kStartRefusedNone = 0,
   kStartRefusedColourDepth,    // the screen is in 24-bit colour
-  kStartRefusedAnotherCopy,    // another copy of this game is running
+  kStartRefusedAnotherCopy,    // another game of the user is running
   kStartRefusedWindow,         // no window could be made
   kStartRefusedNoDisplay,      // no display shows windows (the detail says why)
   kStartRefusedInput,          // the input devices could not be set up

@@ -47,13 +47,15 @@ void PrintUsage(std::FILE* to) {
                "  F12            back to the title\n"
                "  Print Screen   save a screenshot (when ScreenShotFlag=1 in Game.ini)\n"
                "\n"
-               "Game.ini in the game folder keeps the player's settings. One copy of a game\n"
-               "runs at a time.\n");
+               "Game.ini in the game folder keeps the player's settings. One game runs at a\n"
+               "time for each user.\n");
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before anything can open a file in the place of a closed stderr.
+  KeepStandardStreamsOpen();
   std::vector<std::string> positional;
   for (int i = 1; i < argc; ++i) {
     const std::string argument = argv[i];

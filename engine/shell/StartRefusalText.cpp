@@ -3,7 +3,7 @@
 std::string StartRefusalText(StartRefusal refusal, const std::string& detail) {
   switch (refusal) {
     case kStartRefusedAnotherCopy:
-      return "another copy of this game is already running (one copy of a game runs at a time)";
+      return "another game is already running (one game runs at a time for each user)";
     case kStartRefusedWindow:
       return "the player could not start: no window could be made (is a display available?)";
     case kStartRefusedNoDisplay:

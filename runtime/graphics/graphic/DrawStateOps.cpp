@@ -172,15 +172,19 @@ int SetDrawRegion(int left, int top, int right, int bottom) {
     GetScreenSize(&width, &height);
   } else if (s.drawTarget == -4) {
     GetScreenSize(&width, &height);
-    IntRect client = {0, 0, width, height};
-    if (IsWindowMode()) GetClientScreenRect(&client);
-    int desktopWidth = 0;
-    int desktopHeight = 0;
-    GetDesktopMetrics(&desktopWidth, &desktopHeight, nullptr);
-    if (static_cast<int64_t>(client.left) + width > desktopWidth) width = std::max(0, desktopWidth - client.left);
-    if (static_cast<int64_t>(client.top) + height > desktopHeight) height = std::max(0, desktopHeight - client.top);
-    if (client.left < 0) minLeft = std::min(width, -client.left);
-    if (client.top < 0) minTop = std::min(height, -client.top);
+    // Only a window lies on the desktop: full screen shows the whole screen
+    // fitted into the window, whatever the desktop's size.
+    if (IsWindowMode()) {
+      IntRect client = {0, 0, width, height};
+      GetClientScreenRect(&client);
+      int desktopWidth = 0;
+      int desktopHeight = 0;
+      GetDesktopMetrics(&desktopWidth, &desktopHeight, nullptr);
+      if (static_cast<int64_t>(client.left) + width > desktopWidth) width = std::max(0, desktopWidth - client.left);
+      if (static_cast<int64_t>(client.top) + height > desktopHeight) height = std::max(0, desktopHeight - client.top);
+      if (client.left < 0) minLeft = std::min(width, -client.left);
+      if (client.top < 0) minTop = std::min(height, -client.top);
+    }
   } else {
     const GraphicEntry* g = GetGraphicRecord(s.drawTarget);
     if (!g) return 0;

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <utility>
 
+#include "runtime/host/system/XServer.h"
+
 namespace {
 
 // Message boxes may start video on another thread than the window's.
@@ -21,7 +23,11 @@ const char* SetValue(const char* name) {
 
 std::string NoXServer() {
   const char* display = SetValue("DISPLAY");
-  return display ? std::string("no X server answers at ") + display : std::string("DISPLAY is not set");
+  if (!display) return "DISPLAY is not set";
+  if (HostXServerAnswers(display)) {
+    return std::string("the X server at ") + display + " answers but offers no screen to open the window on";
+  }
+  return std::string("no X server answers at ") + display;
 }
 
 std::string NoWaylandCompositor() {

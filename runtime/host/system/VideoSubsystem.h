@@ -12,7 +12,8 @@
 bool HostStartVideoSubsystem();
 
 // Why the last HostStartVideoSubsystem failed, in English (for example
-// "DISPLAY is not set" or "no X server answers at :99"); empty after one that
+// "DISPLAY is not set", "no X server answers at :99" or "the X server at :99
+// answers but offers no screen to open the window on"); empty after one that
 // succeeded.
 const std::string& HostVideoStartFailure();
 

@@ -8,18 +8,13 @@ int AtLeastOne(int value) { return value < 1 ? 1 : value; }
 
 int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
-// Window pixel offset -> screen pixel, rounding down (negatives too).
-int ToScreen(int offset, int fitted, int screen) {
-  const int64_t scaled = static_cast<int64_t>(offset) * screen;
-  const int64_t q = scaled / fitted;
-  return static_cast<int>(scaled % fitted < 0 ? q - 1 : q);
-}
-
-// Screen pixel -> the first window pixel offset whose cell it is.
-int ToWindow(int pixel, int fitted, int screen) {
-  const int64_t scaled = static_cast<int64_t>(pixel) * fitted;
-  const int64_t q = scaled / screen;
-  return static_cast<int>(scaled % screen > 0 ? q + 1 : q);
+// (2 * value + 1) * to / (2 * from), rounded down (negatives too): the cell
+// of the other grid that holds the centre of this one's pixel.
+int CentreToCell(int value, int from, int to) {
+  const int64_t scaled = (2 * static_cast<int64_t>(value) + 1) * to;
+  const int64_t cells = 2 * static_cast<int64_t>(from);
+  const int64_t q = scaled / cells;
+  return static_cast<int>(scaled % cells < 0 ? q - 1 : q);
 }
 
 }  // namespace
@@ -47,12 +42,12 @@ HostPictureFit HostFitPicture(int windowWidth, int windowHeight, int screenWidth
 
 void HostFitWindowToScreen(const HostPictureFit& fit, int screenWidth, int screenHeight, int* x, int* y) {
   if (fit.width <= 0 || fit.height <= 0 || screenWidth <= 0 || screenHeight <= 0) return;
-  *x = Clamp(ToScreen(*x - fit.x, fit.width, screenWidth), 0, screenWidth - 1);
-  *y = Clamp(ToScreen(*y - fit.y, fit.height, screenHeight), 0, screenHeight - 1);
+  *x = Clamp(CentreToCell(*x - fit.x, fit.width, screenWidth), 0, screenWidth - 1);
+  *y = Clamp(CentreToCell(*y - fit.y, fit.height, screenHeight), 0, screenHeight - 1);
 }
 
 void HostFitScreenToWindow(const HostPictureFit& fit, int screenWidth, int screenHeight, int* x, int* y) {
   if (fit.width <= 0 || fit.height <= 0 || screenWidth <= 0 || screenHeight <= 0) return;
-  *x = fit.x + ToWindow(*x, fit.width, screenWidth);
-  *y = fit.y + ToWindow(*y, fit.height, screenHeight);
+  *x = fit.x + CentreToCell(*x, screenWidth, fit.width);
+  *y = fit.y + CentreToCell(*y, screenHeight, fit.height);
 }

@@ -14,9 +14,12 @@ struct HostPictureFit {
 // A window or screen without area gives the whole window.
 HostPictureFit HostFitPicture(int windowWidth, int windowHeight, int screenWidth, int screenHeight);
 
-// The screen pixel shown at a window pixel; a pixel of the border gives the
-// nearest pixel on the screen's edge, as a cursor could never leave a screen.
+// The screen pixel shown at a window pixel: the one under the window pixel's
+// centre, as the renderers sample when they scale; a pixel of the border
+// gives the nearest pixel on the screen's edge, as a cursor could never leave
+// a screen.
 void HostFitWindowToScreen(const HostPictureFit& fit, int screenWidth, int screenHeight, int* x, int* y);
-// The first window pixel that shows a screen pixel (mapped back, it gives
-// that pixel whenever the picture is shown at least at its own size).
+// The window pixel under a screen pixel's centre. It shows that pixel
+// whenever any window pixel does (always, at the screen's own size or
+// larger); mapped back, it gives the pixel again.
 void HostFitScreenToWindow(const HostPictureFit& fit, int screenWidth, int screenHeight, int* x, int* y);

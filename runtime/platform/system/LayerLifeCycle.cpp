@@ -174,6 +174,8 @@ int LayerEnd() {
 void FatalErrorExit(const char* text) {
   LogWrite(text);
   LogWrite("\n");
+  // The log is kept only in test play: a player sees why on stderr.
+  PrintErrorLine(text);
   EndLayerSystems();
   ApiLockTeardown();
   HostExitProcess(-1);

@@ -1,6 +1,8 @@
 // The mouse as the engine sees it: the cursor's visibility, its position in
 // screen pixels of the game, and the wheel.
 
+#include <cstdint>
+
 #include "runtime/Movan.h"
 
 #include "runtime/host/window/Cursor.h"
@@ -8,6 +10,18 @@
 #include "runtime/platform/window/MainWindow.h"
 #include "runtime/platform/base/NumberHelpers.h"
 #include "runtime/platform/system/PlatformState.h"
+
+namespace {
+
+// The screen pixel under a window pixel's centre, where the window shows the
+// screen's pixels stretched over `shown` pixels from its edge, as the
+// renderers sample; beyond the picture the same line, truncated toward zero.
+int ScreenPixelUnderCentre(int offset, int shown, int screen) {
+  if (shown <= 0) return offset;
+  return static_cast<int>((2 * static_cast<int64_t>(offset) + 1) * screen / (2 * static_cast<int64_t>(shown)));
+}
+
+}  // namespace
 
 int ShowMouseCursor(int flag) {
   MainWindowState& w = gPlatform.window;
@@ -32,10 +46,15 @@ int GetMousePosition(int* x, int* y) {
   int cy = 0;
   HostGetCursorPos(&cx, &cy);
   if (gPlatform.windowMode) {
+    // The window shows the screen at the scaled size from its top-left
+    // corner (full screen maps through its fit on the host's side).
     const IntRect& client = gPlatform.window.clientRect;
     const double scale = GetWindowScale();
-    cx = DoubleToInt((cx - client.left) / scale);
-    cy = DoubleToInt((cy - client.top) / scale);
+    int width = 0;
+    int height = 0;
+    GetScreenSize(&width, &height);
+    cx = ScreenPixelUnderCentre(cx - client.left, DoubleToInt(width * scale), width);
+    cy = ScreenPixelUnderCentre(cy - client.top, DoubleToInt(height * scale), height);
   }
   if (x) *x = cx;
   if (y) *y = cy;

@@ -1,7 +1,7 @@
 #!/bin/sh
 # Starts the demo game where no display shows windows, as a user would from a
-# shell without one: no DISPLAY, then a DISPLAY no X server answers at, with
-# no video driver named. Each start prints its line, its exit status and
+# shell without one: no DISPLAY, a DISPLAY no X server answers at, then an X
+# server without a monitor, with no video driver named. Each start prints its line, its exit status and
 # whether it wrote Game.ini. Then, right after, a start under Xvfb (a first
 # start of its own, with the first-start notice answered by a Game.ini) must
 # get as far as the game: no lock is left behind.
@@ -32,7 +32,19 @@ refused_start() {
 refused_start no-display -u DISPLAY
 refused_start dead-display DISPLAY=":$no_server"
 
+# An X server that answers but has no active monitor: its screen made
+# smaller than its only output, RandR turns that output off. (A Game.ini
+# keeps the first-start notice away: SDL's own box would wait there.)
 printf 'SoftModeFlag=1\r\nSEandBGM=0\r\n' >"$work/game/Game.ini"
+cat >"$work/no-monitor.sh" <<'NO_MONITOR'
+xrandr --fb 800x600 >/dev/null 2>&1
+echo "$(xrandr --listmonitors 2>/dev/null | head -n 1)"
+timeout -k 2 30 "$1" "$2/game" >/dev/null 2>"$2/stderr"
+echo "$?"
+NO_MONITOR
+"$xvfb_run" -a -s "-screen 0 1024x768x24 -noreset" sh "$work/no-monitor.sh" "$player" "$work" >"$work/no-monitor" 2>/dev/null
+echo "no-monitor ($(head -n 1 "$work/no-monitor")): $(grep '^movan-player:' "$work/stderr") exit=$(tail -n 1 "$work/no-monitor")"
+
 "$xvfb_run" -a -s "-screen 0 1024x768x24 -noreset" \
   sh -c 'echo $$ >"$0/player.pid"; exec timeout -k 5 150 "$1" "$0/game"' "$work" "$player" >/dev/null 2>&1 &
 runner=$!

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
 #include "runtime/host/window/PictureFit.h"
 
 namespace {
@@ -18,6 +24,9 @@ const FitCase kFits[] = {
     {800, 1000, {0, 200, 800, 600}},   // taller: black above and below
     {1366, 768, {171, 0, 1024, 768}},  // an odd border: the extra pixel goes right
     {320, 240, {0, 0, 320, 240}},      // smaller than the screen
+    {500, 400, {0, 12, 500, 375}},     // smaller, and taller
+    {600, 800, {0, 175, 600, 450}},    // narrower, taller than the screen
+    {800, 450, {100, 0, 600, 450}},    // lower, wider than the screen
     {1, 1, {0, 0, 1, 1}},              // never below a pixel
 };
 
@@ -52,8 +61,9 @@ TEST(HostPictureFit, WindowPixelsMapToTheScreenAtTheCornersTheCentreAndTheBorder
       {1119, 0, 639, 0},      // top-right
       {160, 719, 0, 479},     // bottom-left
       {640, 360, 320, 240},   // the centre
-      {161, 1, 0, 0},         // still the first screen pixel
-      {162, 2, 1, 1},         // the next one
+      {161, 1, 1, 1},         // its centre lies in the next screen pixel
+      {162, 2, 1, 1},         // and this one's too
+      {163, 3, 2, 2},         // the third
       {0, 360, 0, 240},       // the border on the left: the nearest edge
       {159, 360, 0, 240},     // its last pixel
       {1120, 360, 639, 240},  // the border on the right
@@ -69,18 +79,66 @@ TEST(HostPictureFit, WindowPixelsMapToTheScreenAtTheCornersTheCentreAndTheBorder
   }
 }
 
+// The window sizes of the mapping's tables: larger at the screen's
+// proportions, wider, taller, wider with an odd border, the screen's own
+// size and smaller.
+const int kMappedWindows[][2] = {{1024, 768}, {1280, 720}, {800, 1000}, {1366, 768}, {640, 480}, {500, 400}};
+
+// Where each window pixel of the fitted picture lands, on one axis: the
+// screen pixel under the window pixel's centre, as the renderers sample.
+int ScreenPixelUnderCentre(int offset, int fitted, int screen) {
+  return static_cast<int>(std::floor((offset + 0.5) * screen / fitted));
+}
+
+TEST(HostPictureFit, EveryWindowPixelOfThePictureMapsToTheScreenPixelUnderItsCentre) {
+  for (const auto& window : kMappedWindows) {
+    const HostPictureFit fit = HostFitPicture(window[0], window[1], 640, 480);
+    const std::string size = std::to_string(window[0]) + "x" + std::to_string(window[1]);
+    for (int o = 0; o < fit.width; ++o) {
+      int x = fit.x + o;
+      int y = fit.y;
+      HostFitWindowToScreen(fit, 640, 480, &x, &y);
+      ASSERT_EQ(x, ScreenPixelUnderCentre(o, fit.width, 640)) << size << " column " << o;
+    }
+    for (int o = 0; o < fit.height; ++o) {
+      int x = fit.x;
+      int y = fit.y + o;
+      HostFitWindowToScreen(fit, 640, 480, &x, &y);
+      ASSERT_EQ(y, ScreenPixelUnderCentre(o, fit.height, 480)) << size << " row " << o;
+    }
+  }
+}
+
 TEST(HostPictureFit, EveryScreenPixelMapsToAWindowPixelThatMapsBack) {
-  const HostPictureFit fits[] = {{0, 0, 1024, 768}, {160, 0, 960, 720}, {0, 200, 800, 600}, {0, 0, 640, 480}};
-  for (const HostPictureFit& fit : fits) {
+  for (const auto& window : kMappedWindows) {
+    const HostPictureFit fit = HostFitPicture(window[0], window[1], 640, 480);
+    // Which screen pixels the window shows: all of them unless the picture
+    // is smaller than the screen.
+    std::vector<bool> shownX(640, false);
+    std::vector<bool> shownY(480, false);
+    for (int o = 0; o < fit.width; ++o) shownX[ScreenPixelUnderCentre(o, fit.width, 640)] = true;
+    for (int o = 0; o < fit.height; ++o) shownY[ScreenPixelUnderCentre(o, fit.height, 480)] = true;
     for (int s = 0; s < 640; ++s) {
+      const int sy = s * 3 / 4;
       int x = s;
-      int y = s * 3 / 4;
+      int y = sy;
       HostFitScreenToWindow(fit, 640, 480, &x, &y);
       ASSERT_GE(x, fit.x);
+      ASSERT_LT(x, fit.x + fit.width);
       ASSERT_GE(y, fit.y);
+      ASSERT_LT(y, fit.y + fit.height);
       HostFitWindowToScreen(fit, 640, 480, &x, &y);
-      ASSERT_EQ(x, s) << fit.width << "x" << fit.height;
-      ASSERT_EQ(y, s * 3 / 4) << fit.width << "x" << fit.height;
+      // A pixel the window leaves out gives a neighbour that it shows.
+      if (shownX[s]) {
+        ASSERT_EQ(x, s) << fit.width << "x" << fit.height;
+      } else {
+        ASSERT_EQ(std::abs(x - s), 1) << fit.width << "x" << fit.height << " at " << s;
+      }
+      if (shownY[sy]) {
+        ASSERT_EQ(y, sy) << fit.width << "x" << fit.height;
+      } else {
+        ASSERT_EQ(std::abs(y - sy), 1) << fit.width << "x" << fit.height << " at " << sy;
+      }
     }
   }
   // The corners land on the picture's corners.
@@ -89,6 +147,11 @@ TEST(HostPictureFit, EveryScreenPixelMapsToAWindowPixelThatMapsBack) {
   HostFitScreenToWindow(HostPictureFit{160, 0, 960, 720}, 640, 480, &x, &y);
   EXPECT_EQ(x, 160);
   EXPECT_EQ(y, 0);
+  x = 639;
+  y = 479;
+  HostFitScreenToWindow(HostPictureFit{160, 0, 960, 720}, 640, 480, &x, &y);
+  EXPECT_EQ(x, 1119);
+  EXPECT_EQ(y, 719);
 }
 
 }  // namespace

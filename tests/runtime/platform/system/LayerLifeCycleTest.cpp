@@ -332,19 +332,21 @@ TEST_F(LayerLifeCycleTest, ACounterSlowerThanTheTickLosesTheTimerCheck) {
 }
 
 // Start-up failures end the process through the fatal exit; its text is the
-// last line of the log.
+// last line of the log, and the line on stderr.
 TEST_F(LayerLifeCycleTest, FatalExitDuringStartUpEndsWith255AndItsTextLast) {
   ReadStartDirectory();
   OpenLogFile();
   LogWrite("起動中\n");
-  EXPECT_EXIT(FatalErrorExitFormat("失敗 %d", 7), ::testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(FatalErrorExitFormat("失敗 %d", 7), ::testing::ExitedWithCode(255),
+              reinterpret_cast<const char*>(u8"^movan-player: 失敗 7\n$"));
   EXPECT_THAT(LogLines(), ElementsAreArray({"起動中", "失敗 7"}));
 }
 
 TEST_F(LayerLifeCycleTest, FatalExitWhileRunningEndsTheLayerInOrder) {
   ASSERT_EQ(LayerInit(), 0);
   const size_t before = LogLines().size();
-  EXPECT_EXIT(FatalErrorExit("致命的なエラー"), ::testing::ExitedWithCode(255), "");
+  EXPECT_EXIT(FatalErrorExit("致命的なエラー"), ::testing::ExitedWithCode(255),
+              reinterpret_cast<const char*>(u8"movan-player: 致命的なエラー\n"));
   const std::vector<std::string> all = LogLines();
   const std::vector<std::string> after(all.begin() + static_cast<long>(before), all.end());
   ASSERT_GE(after.size(), 12u);

@@ -89,6 +89,24 @@ TEST_F(MainWindowTest, MousePositionIsDividedByTheScaleAndTruncated) {
   GetMousePosition(nullptr, nullptr);
 }
 
+// At a scale that is not whole (F4's fit to the screen), the window pixel
+// gives the screen pixel the window shows there: the one under its centre.
+TEST_F(MainWindowTest, InAWindowOfAnyScaleTheMouseGivesTheScreenPixelUnderItsCentre) {
+  Start(1.5);
+  struct Case {
+    int dx, dy;  // from the client origin, in window pixels
+    int x, y;
+  } cases[] = {{0, 0, 0, 0}, {1, 1, 1, 1}, {2, 2, 1, 1}, {3, 3, 2, 2}, {4, 4, 3, 3}, {959, 719, 639, 479}};
+  for (const Case& c : cases) {
+    HostSetCursorPos(Client().left + c.dx, Client().top + c.dy);
+    int x = -99;
+    int y = -99;
+    GetMousePosition(&x, &y);
+    EXPECT_EQ(x, c.x) << c.dx;
+    EXPECT_EQ(y, c.y) << c.dy;
+  }
+}
+
 TEST_F(MainWindowTest, SetMousePositionClampsToTheScreenAndAddsTheClientOrigin) {
   Start(2.0);
   SetMousePosition(-5, 10000);
