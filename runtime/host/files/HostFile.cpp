@@ -9,6 +9,7 @@
 
 #include "runtime/host/files/GamePath.h"
 #include "runtime/host/files/HostDirectory.h"
+#include "runtime/host/files/ReadOpen.h"
 #include "runtime/host/files/WriteOpen.h"
 
 bool HostRecreateFile(const char* gamePath, const std::string& hostFolder) {
@@ -33,14 +34,7 @@ HostFile HostOpenFileRead(const char* gamePath, const std::string& hostFolder) {
   std::string path = HostPathFromGamePath(gamePath, hostFolder);
   // "a.txt\" names the file a.txt, as inside an archive.
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return kNoHostFile;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    return kNoHostFile;
-  }
-  return fd;
+  return HostOpenForReading(path.c_str());
 }
 
 int64_t HostFileSize(HostFile file) {

@@ -24,8 +24,9 @@ bool HostAppendToFile(const char* gamePath, const void* data, size_t size,
 using HostFile = int;
 constexpr HostFile kNoHostFile = -1;
 
-// Opens an existing file for reading; a folder does not open. A separator
-// after the name is ignored, as the archive lookup ignores it.
+// Opens an existing plain file for reading, without waiting: a folder, a
+// pipe, a device or a socket does not open. A separator after the name is
+// ignored, as the archive lookup ignores it.
 HostFile HostOpenFileRead(const char* gamePath, const std::string& hostFolder = std::string());
 // Size in bytes, or -1.
 int64_t HostFileSize(HostFile file);
