@@ -10,12 +10,14 @@
 #include "runtime/graphics/graphic/GraphicFileLoad.h"
 #include "runtime/graphics/graphic/GraphicFromImage.h"
 #include "runtime/graphics/graphic/GraphicsLifeCycle.h"
+#include "runtime/host/files/HeldFolder.h"
 #include "runtime/platform/archive/ArchiveAwareFiles.h"
 #include "runtime/platform/files/FileAccessTable.h"
 #include "tests/runtime/graphics/GraphicsFixture.h"
 #include "tests/support/ArchiveWriter.h"
 #include "tests/support/BmpFileWriter.h"
 #include "tests/support/CurrentDirectory.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/FolderNamesOfAnyKind.h"
 #include "tests/support/ImageLibraryFixtures.h"
 #include "runtime/softrender/MemImgTransfer.h"
@@ -253,6 +255,51 @@ TEST_F(GraphicLoadTest, AGraphicWhoseFolderIsGoneIsNotReadFromTheCurrentFolder) 
   EXPECT_EQ(GraphicPixel(graphic, 3, 2), 0x0000FFu);
   EXPECT_EQ(GetGraphicRecord(graphic)->restorePending, 0);
   EXPECT_EQ(std::filesystem::current_path().string(), dir.Path());
+}
+
+TEST_F(GraphicLoadTest, AGraphicIsReloadedFromItsFolderRenamedOrDeeperThanAPathMayBe) {
+  dir.Write("pic.png", GreyPng(4, 4, 0x20));
+  dir.Write("before/pic.png", GradientPng(4, 4));
+  const DeepFolder deep(dir.Path());
+  deep.Write("pic.png", GradientPng(4, 4));
+  int renamed = -1;
+  int sibling = -1;
+  {
+    const ScopedCurrentDirectory inside(dir.File("before"));
+    renamed = LoadGraphicFile("pic.png", 1);
+    sibling = LoadGraphicFile("pic.png", 1);
+  }
+  int deepest = -1;
+  {
+    const ScopedCurrentDirectory back(dir.Path());
+    deep.Enter();
+    deepest = LoadGraphicFile("pic.png", 1);
+  }
+  ASSERT_GE(renamed, 0);
+  ASSERT_GE(deepest, 0);
+  // One held folder for the graphics of one folder.
+  EXPECT_EQ(GetGraphicRecord(renamed)->hostDirectory, GetGraphicRecord(sibling)->hostDirectory);
+  EXPECT_NE(GetGraphicRecord(renamed)->hostDirectory, GetGraphicRecord(deepest)->hostDirectory);
+  std::filesystem::rename(dir.File("before"), dir.File("after"));
+  for (const int graphic : {renamed, sibling, deepest}) FillGraphic(graphic, 0, 0, 0xFF, 0);
+  RunGraphicsRestore();
+  for (const int graphic : {renamed, sibling, deepest}) EXPECT_EQ(GraphicPixel(graphic, 3, 2), Gradient(3, 2)) << graphic;
+  EXPECT_EQ(std::filesystem::current_path().string(), dir.Path());
+}
+
+TEST_F(GraphicLoadTest, ARestoreWhoseWayBackFailsEndsTheProgramWithStatusOne) {
+  dir.Write("a/pic.png", GradientPng(4, 4));
+  {
+    const ScopedCurrentDirectory inside(dir.File("a"));
+    ASSERT_GE(LoadGraphicFile("pic.png", 1), 0);
+  }
+  EXPECT_EXIT(
+      {
+        SetHeldFolderEntriesFailing(true);
+        RunGraphicsRestore();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1), "^movan-player: cannot go back to the folder '.*' \\(Permission denied\\)");
 }
 
 TEST_F(GraphicLoadTest, AReplacedSmallerFileIsCutToTheImage) {
