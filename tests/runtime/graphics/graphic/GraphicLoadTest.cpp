@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -10,7 +13,6 @@
 #include "runtime/graphics/graphic/GraphicFileLoad.h"
 #include "runtime/graphics/graphic/GraphicFromImage.h"
 #include "runtime/graphics/graphic/GraphicsLifeCycle.h"
-#include "runtime/host/files/HeldFolder.h"
 #include "runtime/platform/archive/ArchiveAwareFiles.h"
 #include "runtime/platform/files/FileAccessTable.h"
 #include "tests/runtime/graphics/GraphicsFixture.h"
@@ -287,19 +289,41 @@ TEST_F(GraphicLoadTest, AGraphicIsReloadedFromItsFolderRenamedOrDeeperThanAPathM
   EXPECT_EQ(std::filesystem::current_path().string(), dir.Path());
 }
 
-TEST_F(GraphicLoadTest, ARestoreWhoseWayBackFailsEndsTheProgramWithStatusOne) {
+// The folder current at the restore is come back to even where its path
+// cannot be read (it was deleted), and where it cannot be held at all (no
+// descriptor is left) the program ends before leaving it.
+TEST_F(GraphicLoadTest, ARestoreComesBackToTheCurrentFolderOrEndsBeforeLeavingIt) {
   dir.Write("a/pic.png", GradientPng(4, 4));
+  int graphic = -1;
   {
     const ScopedCurrentDirectory inside(dir.File("a"));
-    ASSERT_GE(LoadGraphicFile("pic.png", 1), 0);
+    graphic = LoadGraphicFile("pic.png", 1);
   }
+  ASSERT_GE(graphic, 0);
+  std::filesystem::create_directory(dir.File("current"));
+  const ScopedCurrentDirectory inCurrent(dir.File("current"));
+  std::filesystem::remove(dir.File("current"));
+  FillGraphic(graphic, 0, 0, 0xFF, 0);
+  RunGraphicsRestore();
+  EXPECT_EQ(GraphicPixel(graphic, 3, 2), Gradient(3, 2));
+  char cwd[PATH_MAX + 1] = {};
+  ASSERT_GT(readlink("/proc/self/cwd", cwd, PATH_MAX), 0);
+  EXPECT_EQ(std::string(cwd), dir.File("current") + " (deleted)");
+
   EXPECT_EXIT(
       {
-        SetHeldFolderEntriesFailing(true);
+        // Every descriptor below the limit is taken.
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        ASSERT_EQ(chdir(dir.Path().c_str()), 0);
         RunGraphicsRestore();
         std::exit(0);
       },
-      ::testing::ExitedWithCode(1), "^movan-player: cannot go back to the folder '.*' \\(Permission denied\\)");
+      ::testing::ExitedWithCode(1),
+      "^movan-player: cannot go back to the folder '" + dir.Path() + "' \\(Too many open files\\)");
 }
 
 TEST_F(GraphicLoadTest, AReplacedSmallerFileIsCutToTheImage) {
