@@ -65,11 +65,20 @@ void CheckNormalised(const char* path, size_t room) {
   }
 }
 
+// Fills the stack below the caller with separators, so that the bytes past
+// the end of a path in a callee's buffer are separators, not a zero that
+// happens to stand there.
+__attribute__((noinline)) void PaintStackWithSeparators() {
+  volatile char paint[64 * 1024];
+  for (size_t i = 0; i < sizeof paint; ++i) paint[i] = '\\';
+}
+
 void RunInCurrentFolder(const char* text) {
   ResetFileLayer();
   for (const size_t room : {kArchivePathSize, size_t{64}, size_t{2}}) CheckNormalised(text, room);
 
   if (!StaysInGameFolder(text)) return;
+  PaintStackWithSeparators();
   const FileHandle file = FileOpenRead(text, 0);
   if (file) {
     char buffer[64];
@@ -77,9 +86,11 @@ void RunInCurrentFolder(const char* text) {
     }
     FileCloseRead(file);
   }
+  PaintStackWithSeparators();
   (void)FileSizeOf(text);
 
   FileInfo info;
+  PaintStackWithSeparators();
   const FindHandle find = FindFirstVia(text, &info);
   if (find != -1) {
     if (strnlen(info.name, sizeof info.name) >= sizeof info.name) __builtin_trap();
