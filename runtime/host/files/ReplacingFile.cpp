@@ -140,10 +140,14 @@ ReplacingFile* OpenReplacingHostFile(const std::string& hostPath) {
     // Owner and group as far as the user may give them: root both, anyone
     // else a group of their own. Where the file system refuses, the file
     // is still written.
-    if (geteuid() == 0) {
-      (void)!fchown(file->descriptor, old.st_uid, old.st_gid);
-    } else if (old.st_gid != getegid() && UserInGroup(old.st_gid)) {
-      (void)!fchown(file->descriptor, static_cast<uid_t>(-1), old.st_gid);
+    // (A new file's group may also come from a set-group-ID folder.)
+    struct stat made;
+    if (fstat(file->descriptor, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+      if (geteuid() == 0) {
+        (void)!fchown(file->descriptor, old.st_uid, old.st_gid);
+      } else if (made.st_gid != old.st_gid && UserInGroup(old.st_gid)) {
+        (void)!fchown(file->descriptor, static_cast<uid_t>(-1), old.st_gid);
+      }
     }
     // After the owner: a change of owner may clear mode bits.
     if (fchmod(file->descriptor, old.st_mode & 0777) != 0) {

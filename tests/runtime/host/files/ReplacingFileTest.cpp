@@ -131,7 +131,8 @@ TEST(ReplacingFileTest, RootKeepsTheOwnerAndGroupOfAnotherUsersFile) {
 
 // In a child that becomes user 1000 of group 1500, also in group 2000: the
 // file's group is kept where the user belongs to it, else the new file has
-// the user's own group.
+// the user's own group; a set-group-ID folder of another group does not
+// give the file that group.
 TEST(ReplacingFileTest, AUserKeepsTheFilesGroupWhenAMemberOfIt) {
   if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
   TestDirectory dir;
@@ -140,7 +141,13 @@ TEST(ReplacingFileTest, AUserKeepsTheFilesGroupWhenAMemberOfIt) {
     const char* name;
     gid_t group;
     gid_t expected;
-  } cases[] = {{"shared.ini", 2000, 2000}, {"foreign.ini", 3000, 1500}, {"own.ini", 1500, 1500}};
+  } cases[] = {{"shared.ini", 2000, 2000},
+               {"foreign.ini", 3000, 1500},
+               {"own.ini", 1500, 1500},
+               {"set-group-folder/own.ini", 1500, 1500}};
+  std::filesystem::create_directory(dir.File("set-group-folder"));
+  ASSERT_EQ(chown(dir.File("set-group-folder").c_str(), 0, 4000), 0);
+  ASSERT_EQ(chmod(dir.File("set-group-folder").c_str(), 02777), 0);
   for (const auto& c : cases) {
     const std::string path = dir.File(c.name);
     WriteWholeFile(path, "old");
