@@ -236,7 +236,11 @@ int FileReadBytes(void* buffer, size_t n, FileHandle handle);
 int FileReadLine(char* buffer, size_t size, FileHandle handle);
 
 // Changes back to the folder that was current when the layer started (the
-// game folder), found by the host's own bytes whatever its name. 0, or -1.
+// game folder), held since then, whatever its name, the length of its path
+// or a rename. Where it cannot be entered the program ends there, as going
+// on would read and write the game's files elsewhere: a line naming the
+// folder on stderr and in the log, the layer ended in order, status 1. 0, or
+// -1 before the layer has started.
 int ReturnToStartFolder();
 
 // Files that game content names, below the game folder (the current

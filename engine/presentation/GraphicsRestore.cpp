@@ -7,6 +7,8 @@
 
 void ReloadGameGraphics() {
   const PresentationHooks& hooks = CurrentPresentationHooks();
+  // Never goes on in another folder: where the game folder cannot be
+  // entered again, the program ends there.
   ReturnToStartFolder();
   RestoreAllGraphics();
   hooks.loadChoiceSkins();

@@ -12,7 +12,7 @@
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/state/DrawState.h"
 #include "runtime/graphics/state/ScreenDevice.h"
-#include "runtime/host/files/HostDirectory.h"
+#include "runtime/host/files/HeldFolder.h"
 #include "runtime/platform/base/Log.h"
 #include "runtime/platform/base/StringHelpers.h"
 #include "runtime/platform/files/FileAccessTable.h"
@@ -186,7 +186,7 @@ int SetGraphicSourceName(int handle, const char* name, int other) {
   GraphicEntry* g = GetGraphicRecord(handle);
   if (!g) return -1;
   g->directory[0] = '\0';
-  g->hostDirectory.clear();
+  g->hostDirectory.reset();
   char storedName[kGraphicNameSize] = {};
   if (name) {
     StoreBounded(storedName, sizeof storedName, name);
@@ -199,7 +199,8 @@ int SetGraphicSourceName(int handle, const char* name, int other) {
     char current[kFilePathSize] = {};
     if (GetDirVia(current) == 0) StoreBounded(g->directory, sizeof g->directory, current);
   }
-  if (g->hostDirectory.empty()) g->hostDirectory = HostCurrentFolder();
+  // One descriptor for each folder, shared by every graphic read there.
+  if (!g->hostDirectory) g->hostDirectory = HostHoldCurrentFolder();
   StrCopy(g->fileName, sizeof g->fileName, storedName);
   return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "runtime/Movan.h"
 #include "runtime/graphics/graphic/GraphicFormat.h"
+#include "runtime/host/files/HeldFolder.h"
 #include "runtime/platform/base/HandleTable.h"
 
 constexpr int32_t kGraphicCapacity = kMaxGraphicCount;
@@ -26,7 +27,7 @@ struct GraphicEntry : HandleRecord {
   int32_t partCount = 0;
   char fileName[kGraphicNameSize] = {};
   char directory[kGraphicDirectorySize] = {};  // the file's folder as a game path
-  std::string hostDirectory;                   // the same by the host's own bytes, to enter again
+  HeldFolder hostDirectory;                    // the same held, to enter again
   int32_t sourceX = 0;
   int32_t sourceY = 0;
   int32_t width = 0;

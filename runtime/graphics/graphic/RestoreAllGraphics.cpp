@@ -6,7 +6,7 @@
 #include "runtime/graphics/graphic/GraphicTable.h"
 #include "runtime/graphics/graphic/GraphicsLifeCycle.h"
 #include "runtime/graphics/imagefile/LoadImageFile.h"
-#include "runtime/host/files/HostDirectory.h"
+#include "runtime/host/files/HeldFolder.h"
 #include "runtime/platform/base/Log.h"
 #include "runtime/platform/files/FolderReturn.h"
 
@@ -23,7 +23,7 @@ struct ReloadPass {
   bool alphaLoaded = false;
   bool havePrevious = false;
   char previousName[kGraphicNameSize] = {};
-  std::string previousDirectory;
+  HeldFolder previousDirectory;
   int previousOption = 0;
 
   void FreeImages() {
@@ -52,9 +52,10 @@ struct ReloadPass {
       bool ready = SameAsPrevious(*g);
       if (!ready) {
         FreeImages();
-        // By the folder's own bytes: its game path may not lead back to it.
-        // A folder that cannot be entered is not read elsewhere instead.
-        if (HostEnterFolder(g->hostDirectory)) {
+        // By the folder's descriptor: its game path may not lead back to it,
+        // nor a path reach it. A folder that cannot be entered is not read
+        // elsewhere instead.
+        if (HostEnterHeldFolder(g->hostDirectory)) {
           const int loaded =
               LoadImageFileWithAlpha(g->fileName, nullptr, 0, 0, nullptr, 0, 0, &image, &alpha, g->imageOption);
           imageLoaded = loaded >= 0;
@@ -79,11 +80,14 @@ struct ReloadPass {
 
 int RestoreAllGraphics() {
   LogWrite("グラフィックを復帰します\n");
-  const std::string current = HostCurrentFolder();
+  // A folder that cannot be held could not be come back to: the program
+  // ends before leaving it.
+  const HeldFolder current = HostHoldCurrentFolder();
+  if (!current) ReturnToFolderOrEnd(current);
   ReloadPass pass;
   ForEachGraphic([](int handle, GraphicEntry* g, void* context) { static_cast<ReloadPass*>(context)->Reload(handle, g); },
                  &pass);
   pass.FreeImages();
-  if (!current.empty()) ReturnToFolderOrEnd(current);
+  ReturnToFolderOrEnd(current);
   return 0;
 }

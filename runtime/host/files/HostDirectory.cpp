@@ -77,8 +77,6 @@ std::string HostCurrentFolder() {
   return folder;
 }
 
-bool HostEnterFolder(const std::string& hostFolder) { return !hostFolder.empty() && chdir(hostFolder.c_str()) == 0; }
-
 std::string HostCurrentFolderIdentity() {
   struct stat info;
   if (stat(".", &info) != 0) return std::string();

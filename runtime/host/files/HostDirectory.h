@@ -15,12 +15,10 @@ bool HostFolderExists(const char* gamePath);
 // when it does not fit in size bytes with its NUL.
 bool HostGetCurrentDirectory(char* buffer, size_t size);
 
-// Folders kept by the host's own bytes, for coming back to them: such a
-// folder is found again whatever characters its name has.
-// The current folder; empty when it cannot be read.
+// The current folder by the host's own bytes; empty when it cannot be read.
+// For showing and for paths below it: a folder to come back to is held
+// (HeldFolder.h).
 std::string HostCurrentFolder();
-// False when the folder cannot be entered.
-bool HostEnterFolder(const std::string& hostFolder);
 // A short ASCII text that tells the current folder from every other one
 // (its device and inode); empty when it cannot be read.
 std::string HostCurrentFolderIdentity();

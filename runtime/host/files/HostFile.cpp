@@ -9,10 +9,36 @@
 
 #include "runtime/host/files/GamePath.h"
 #include "runtime/host/files/HostDirectory.h"
+#include "runtime/host/files/ReadOpen.h"
 #include "runtime/host/files/WriteOpen.h"
 
-bool HostRecreateFile(const char* gamePath, const std::string& hostFolder) {
-  const std::string path = HostPathFromGamePath(gamePath, hostFolder);
+namespace {
+
+// Written only when a plain file: an open of a pipe returns at once
+// (O_NONBLOCK, which plain files ignore), and such a file is closed again.
+int KeepPlainFile(int fd) {
+  if (fd < 0) return -1;
+  struct stat info;
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+bool AppendAndClose(int fd, const void* data, size_t size) {
+  fd = KeepPlainFile(fd);
+  if (fd < 0) return false;
+  const bool ok = HostWriteFile(fd, data, size);
+  return close(fd) == 0 && ok;
+}
+
+constexpr int kAppendFlags = O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK;
+
+}  // namespace
+
+bool HostRecreateFile(const char* gamePath) {
+  const std::string path = HostPathFromGamePath(gamePath);
   unlink(path.c_str());
   const int fd = HostOpenForWriting(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0644);
   if (fd < 0) return false;
@@ -20,27 +46,32 @@ bool HostRecreateFile(const char* gamePath, const std::string& hostFolder) {
   return true;
 }
 
-bool HostAppendToFile(const char* gamePath, const void* data, size_t size, const std::string& hostFolder) {
-  const std::string path = HostPathFromGamePath(gamePath, hostFolder);
-  const int fd = HostOpenForWriting(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+bool HostAppendToFile(const char* gamePath, const void* data, size_t size) {
+  const std::string path = HostPathFromGamePath(gamePath);
+  return AppendAndClose(HostOpenForWriting(path.c_str(), kAppendFlags, 0644), data, size);
+}
+
+bool HostRecreateFileIn(const HeldFolder& folder, const char* name) {
+  const int at = HeldFolderDescriptor(folder);
+  if (at < 0) return false;
+  unlinkat(at, name, 0);
+  const int fd = openat(at, name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) return false;
-  const bool ok = HostWriteFile(fd, data, size);
   close(fd);
-  return ok;
+  return true;
+}
+
+bool HostAppendToFileIn(const HeldFolder& folder, const char* name, const void* data, size_t size) {
+  const int at = HeldFolderDescriptor(folder);
+  if (at < 0) return false;
+  return AppendAndClose(openat(at, name, kAppendFlags | O_NOFOLLOW | O_CLOEXEC, 0644), data, size);
 }
 
 HostFile HostOpenFileRead(const char* gamePath, const std::string& hostFolder) {
   std::string path = HostPathFromGamePath(gamePath, hostFolder);
   // "a.txt\" names the file a.txt, as inside an archive.
   while (path.size() > 1 && path.back() == '/') path.pop_back();
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return kNoHostFile;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    close(fd);
-    return kNoHostFile;
-  }
-  return fd;
+  return HostOpenForReading(path.c_str());
 }
 
 int64_t HostFileSize(HostFile file) {

@@ -7,25 +7,29 @@
 #include <cstdint>
 #include <string>
 
+#include "runtime/host/files/HeldFolder.h"
+
 // Writers never follow a symbolic link at the last element (WriteOpen.h).
 
-// hostFolder: the folder that a relative game path starts from, by the
-// host's own bytes (HostPathFromGamePath); "" is the current folder.
-
 // Deletes the file when it exists and creates it anew, empty.
-bool HostRecreateFile(const char* gamePath, const std::string& hostFolder = std::string());
-
+bool HostRecreateFile(const char* gamePath);
 // Opens (creating when missing), writes at the end and closes again. False
-// when a symbolic link stands at the name.
-bool HostAppendToFile(const char* gamePath, const void* data, size_t size,
-                      const std::string& hostFolder = std::string());
+// when a symbolic link, or anything but a plain file, stands at the name.
+bool HostAppendToFile(const char* gamePath, const void* data, size_t size);
+
+// The same for a file directly in a held folder, by its host name, reached
+// through the folder's descriptor whatever the length of the folder's path.
+bool HostRecreateFileIn(const HeldFolder& folder, const char* name);
+bool HostAppendToFileIn(const HeldFolder& folder, const char* name, const void* data, size_t size);
 
 // An open file; kNoHostFile when none.
 using HostFile = int;
 constexpr HostFile kNoHostFile = -1;
 
-// Opens an existing file for reading; a folder does not open. A separator
-// after the name is ignored, as the archive lookup ignores it.
+// Opens an existing plain file for reading, without waiting: a folder, a
+// pipe, a device or a socket does not open. A separator after the name is
+// ignored, as the archive lookup ignores it. hostFolder: the folder that a
+// relative game path starts from, by a host path; "" is the current folder.
 HostFile HostOpenFileRead(const char* gamePath, const std::string& hostFolder = std::string());
 // Size in bytes, or -1.
 int64_t HostFileSize(HostFile file);

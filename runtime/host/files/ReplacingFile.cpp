@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "runtime/host/files/GamePath.h"
-#include "runtime/host/files/WriteOpen.h"
 
 namespace {
 
@@ -24,7 +23,8 @@ constexpr size_t kBufferSize = 64 * 1024;
 }  // namespace
 
 struct ReplacingFile {
-  std::string target;
+  int folder = -1;         // the target's folder, which every step goes through
+  std::string target;      // names in that folder
   std::string temporary;
   int descriptor = -1;
   bool failed = false;
@@ -76,13 +76,13 @@ bool UserInGroup(gid_t group) {
 
 // A fresh file beside the target. Made with 0666 so that the umask shapes a
 // new file's mode as it would for any new file.
-int CreateTemporary(const std::string& target, std::string* temporary) {
+int CreateTemporary(int folder, const std::string& target, std::string* temporary) {
   for (int attempt = 0; attempt < 100; ++attempt) {
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".%06x", (static_cast<unsigned>(getpid()) * 2654435761u +
                                                    g_temporaryCount.fetch_add(1)) & 0xFFFFFFu);
     const std::string name = target + suffix;
-    const int descriptor = HostOpenForWriting(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+    const int descriptor = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (descriptor >= 0) {
       *temporary = name;
       return descriptor;
@@ -108,17 +108,52 @@ ReplacingFile* OpenReplacingFile(const char* gamePath) {
 
 ReplacingFile* OpenReplacingHostFile(const std::string& hostPath) {
   if (hostPath.empty() || hostPath.back() == '/') return nullptr;
-  // The file the name leads to decides, as an open for writing would.
-  struct stat old;
-  const bool replacing = stat(hostPath.c_str(), &old) == 0 && S_ISREG(old.st_mode);
-  if (replacing && !ModeLetsUserWrite(old.st_mode, old.st_uid, geteuid(), UserInGroup(old.st_gid))) return nullptr;
   auto* file = new ReplacingFile;
-  file->target = hostPath;
-  // The same folder as the target, so that the rename never crosses file systems.
-  file->descriptor = CreateTemporary(file->target, &file->temporary);
-  if (file->descriptor < 0 || (replacing && fchmod(file->descriptor, old.st_mode & 0777) != 0)) {
+  const size_t slash = hostPath.rfind('/');
+  file->target = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+  const std::string folder =
+      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+  // Read access is needed only to sync the folder after the rename.
+  file->folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (file->folder < 0 && errno == EACCES) file->folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (file->folder < 0) {
     DiscardReplacingFile(file);
     return nullptr;
+  }
+  // What stands at the name itself decides: only a plain file the user may
+  // write is replaced. A symbolic link is left as it is, whatever it leads
+  // to, and so is anything else (a pipe, a folder).
+  struct stat old;
+  const bool replacing = fstatat(file->folder, file->target.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0;
+  if (replacing && (!S_ISREG(old.st_mode) ||
+                    !ModeLetsUserWrite(old.st_mode, old.st_uid, geteuid(), UserInGroup(old.st_gid)))) {
+    DiscardReplacingFile(file);
+    return nullptr;
+  }
+  // The same folder as the target, so that the rename never crosses file systems.
+  file->descriptor = CreateTemporary(file->folder, file->target, &file->temporary);
+  if (file->descriptor < 0) {
+    DiscardReplacingFile(file);
+    return nullptr;
+  }
+  if (replacing) {
+    // Owner and group as far as the user may give them: root both, anyone
+    // else a group of their own. Where the file system refuses, the file
+    // is still written.
+    // (A new file's group may also come from a set-group-ID folder.)
+    struct stat made;
+    if (fstat(file->descriptor, &made) == 0 && (made.st_uid != old.st_uid || made.st_gid != old.st_gid)) {
+      if (geteuid() == 0) {
+        (void)!fchown(file->descriptor, old.st_uid, old.st_gid);
+      } else if (made.st_gid != old.st_gid && UserInGroup(old.st_gid)) {
+        (void)!fchown(file->descriptor, static_cast<uid_t>(-1), old.st_gid);
+      }
+    }
+    // After the owner: a change of owner may clear mode bits.
+    if (fchmod(file->descriptor, old.st_mode & 0777) != 0) {
+      DiscardReplacingFile(file);
+      return nullptr;
+    }
   }
   file->buffer.reserve(kBufferSize);
   return file;
@@ -145,16 +180,23 @@ int CommitReplacingFile(ReplacingFile* file) {
   if (ok && fsync(file->descriptor) != 0) ok = false;
   if (close(file->descriptor) != 0) ok = false;
   file->descriptor = -1;
-  if (ok && rename(file->temporary.c_str(), file->target.c_str()) != 0) ok = false;
-  if (!ok) unlink(file->temporary.c_str());
-  delete file;
+  if (ok && renameat(file->folder, file->temporary.c_str(), file->folder, file->target.c_str()) != 0) ok = false;
+  if (ok) {
+    // The rename itself on the disk, so that a crash cannot bring the old
+    // file back. A file system that cannot sync a folder has renamed all the
+    // same: no failure.
+    (void)fsync(file->folder);
+    file->temporary.clear();
+  }
+  DiscardReplacingFile(file);
   return ok ? 0 : -1;
 }
 
 void DiscardReplacingFile(ReplacingFile* file) {
   if (file == nullptr) return;
   if (file->descriptor >= 0) close(file->descriptor);
-  if (!file->temporary.empty()) unlink(file->temporary.c_str());
+  if (!file->temporary.empty()) unlinkat(file->folder, file->temporary.c_str(), 0);
+  if (file->folder >= 0) close(file->folder);
   delete file;
 }
 

@@ -2,13 +2,17 @@
 // The one way the player replaces a file (saves, Game.ini, pictures, text
 // written by events): the bytes go to a temporary file in the same folder,
 // and only when every write, the sync and the close succeeded is it renamed
-// over the target. On any failure the old file stays as it was and no
-// temporary file is left.
+// over the target, and the folder synced so that the rename outlives a
+// crash. On any failure the old file stays as it was and no temporary file
+// is left.
 //
-// An existing file the user may not write (by its permission bits) is not
-// replaced: the write fails, as it fails where such a file cannot be opened
-// for writing. A replaced file keeps its permission bits; a new one gets
-// 0666 less the umask.
+// Only a plain file is replaced, and only one the user may write (by its
+// permission bits): a symbolic link at the name is left as it is, whatever
+// it leads to (WriteOpen.h), and so is a read-only file, a pipe or a folder;
+// the write then fails, as it fails where such a file cannot be opened for
+// writing. A replaced file keeps its permission bits, and its owner and
+// group as far as the user may give them (root both; another user a group
+// they belong to); a new one gets 0666 less the umask.
 
 #include <sys/types.h>
 

@@ -1,7 +1,8 @@
 #pragma once
-// The one way the player opens a file for writing (the log, the lock file,
-// saves, pictures, text written by events): a symbolic link standing at the
-// last element is refused, so that a link planted where the player writes
+// The rule for every file the player writes (the log, the lock file, and
+// through the replacing helper saves, Game.ini, pictures, text written by
+// events): a symbolic link standing at the last element is refused, never
+// followed nor replaced, so that a link planted where the player writes
 // cannot send the bytes to a file elsewhere. Header only, since the lock
 // file sits below the file services.
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/host/system/TextConversion.h"
+#include "runtime/host/files/ReadOpen.h"
 #include "runtime/host/fonts/CodePageTable.h"
 
 namespace {
@@ -411,6 +412,8 @@ void ListFamilies(HostFamilyVisitor visit, void* context) {
 
 int AddPrivateFont(const char* hostPath) {
   if (!Ready() || !hostPath) return 0;
+  // A game's file: fontconfig would wait at a pipe.
+  if (!HostIsPlainFile(hostPath)) return 0;
   if (FcConfigAppFontAddFile(nullptr, reinterpret_cast<const FcChar8*>(hostPath)) != FcTrue) return 0;
   State().privateFonts.emplace_back(hostPath);
   State().lookups.clear();

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "runtime/host/files/ReadOpen.h"
 #include "runtime/host/midi/FluidSynthLibrary.h"
 #include "runtime/host/sound/SoundDevice.h"
 
@@ -165,9 +166,9 @@ std::string InstalledSoundFont(const FluidSynthLibrary& fluid) {
 }
 
 bool Readable(const std::string& path) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return false;
-  std::fclose(f);
+  const int fd = HostOpenForReading(path.c_str());
+  if (fd < 0) return false;
+  close(fd);
   return true;
 }
 

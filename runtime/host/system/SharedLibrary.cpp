@@ -5,10 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/host/files/ReadOpen.h"
+
 uintptr_t HostLoadLibrary(const char* hostPath) {
   if (!hostPath || !*hostPath) return 0;
   // dlopen searches the system's folders for a name without a '/'.
   const std::string path = std::strchr(hostPath, '/') ? hostPath : std::string("./") + hostPath;
+  // dlopen would wait at a pipe.
+  if (!HostIsPlainFile(path.c_str())) return 0;
   return reinterpret_cast<uintptr_t>(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL));
 }
 

@@ -115,6 +115,9 @@ int ResolveArchivePath(const char* path, char* inner) {
   char candidate[kArchivePathSize];
   size_t anchor = 0;
   if (!NormalizeArchivePath(path, normal, sizeof normal, &anchor)) return -1;
+  // The current directory itself (".", "" or "Data\.." below an anchor)
+  // lies in no archive: no game path names the folder above it.
+  if (anchor > 0 && normal[anchor] == '\0') return -1;
   Upper(normal, upper, sizeof upper);
   // Below an anchor, the levels are opened from the current directory.
   const size_t skip = anchor > 0 ? anchor + 1 : 0;

@@ -46,10 +46,11 @@ bool NormalizeArchivePath(const char* path, char* result, size_t size, size_t* a
     rest = path + 2;
   } else {
     const std::string current = HostCurrentFolder();
-    if (current.empty()) return false;
-    if (GamePathCanName(current)) {
-      if (!AppendElements(GamePathFromHostPath(current).c_str(), result, size, &used, 0)) return false;
-    } else {
+    // A folder whose path cannot be had, or is too long for the result, is
+    // stood for by its anchor as well.
+    if (current.empty() || !GamePathCanName(current) ||
+        !AppendElements(GamePathFromHostPath(current).c_str(), result, size, &used, 0)) {
+      used = 0;
       const std::string identity = HostCurrentFolderIdentity();
       if (identity.empty() || identity.size() + 1 >= size) return false;
       result[0] = '?';

@@ -21,15 +21,13 @@ std::recursive_mutex gLogMutex;
 
 constexpr size_t kStackBufferSize = 512;  // holds any text of up to 255 bytes
 
-// The log file lies in the start folder: below its host bytes once the layer
-// has read them (a game path may have no way to name that folder), else by
-// the start directory's game path.
-bool LogFolderKnown() { return !gPlatform.startFolder.empty() || gPlatform.startDirectory[0] != '\0'; }
+// The log file lies in the start folder: through the folder held once the
+// layer has read it (a game path may have no way to name that folder, nor a
+// path reach it), else by the start directory's game path.
+bool LogFolderKnown() { return gPlatform.startFolder || gPlatform.startDirectory[0] != '\0'; }
 
-// The log file's game path, relative to gPlatform.startFolder when that is
-// known.
+// The log file's game path when no start folder is held.
 std::string LogFilePath() {
-  if (!gPlatform.startFolder.empty()) return gPlatform.logFileName;
   std::string path = gPlatform.startDirectory;
   if (!path.empty() && !EndsWithSeparator(path.c_str())) path += '\\';
   return path + gPlatform.logFileName;
@@ -97,7 +95,11 @@ int LogWrite(const char* text) {
     p += n;
   }
   if (withDebug) HostDebugOutput(debug.c_str());
-  HostAppendToFile(LogFilePath().c_str(), out.data(), out.size(), gPlatform.startFolder);
+  if (gPlatform.startFolder) {
+    HostAppendToFileIn(gPlatform.startFolder, gPlatform.logFileName, out.data(), out.size());
+  } else {
+    HostAppendToFile(LogFilePath().c_str(), out.data(), out.size());
+  }
   gPlatform.logMidLine = converted[convertedLength - 1] != '\n';
 
   if (converted != stackBuffer) TrackedFree(converted);
@@ -140,7 +142,11 @@ int OpenLogFile() {
   std::lock_guard<std::recursive_mutex> lock(gLogMutex);
   if (gPlatform.logOff) return 1;
   StrCopy(gPlatform.logFileName, sizeof gPlatform.logFileName, "Log.txt");
-  HostRecreateFile(LogFilePath().c_str(), gPlatform.startFolder);
+  if (gPlatform.startFolder) {
+    HostRecreateFileIn(gPlatform.startFolder, gPlatform.logFileName);
+  } else {
+    HostRecreateFile(LogFilePath().c_str());
+  }
   gPlatform.logIndent = 0;
   gPlatform.logMidLine = 0;
   gPlatform.logStartMs = HostTickMs();

@@ -5,6 +5,7 @@
 
 #include "runtime/Movan.h"
 #include "runtime/host/files/GamePath.h"
+#include "runtime/host/files/HeldFolder.h"
 #include "runtime/host/files/HostFile.h"
 #include "runtime/host/system/ExecutablePath.h"
 #include "runtime/host/system/SharedLibrary.h"
@@ -13,8 +14,15 @@ namespace {
 
 // Set by tests; empty: the program's own folder.
 std::string gTakenFolder;
+HeldFolder gTakenHold;
 
-std::string HostFolderOfProgram() { return gTakenFolder.empty() ? HostExecutableFolder() : gTakenFolder; }
+// Held from its first use on, so that a rename, or a path longer than a
+// path may be, does not lose it.
+const HeldFolder& ProgramFolder() {
+  if (!gTakenFolder.empty()) return gTakenHold;
+  static const HeldFolder own = HostHoldFolder(HostExecutableFolder());
+  return own;
+}
 
 }  // namespace
 
@@ -35,10 +43,14 @@ int GetExecutableFolder(char* buffer, size_t size) {
   return 0;
 }
 
-void SetExecutableFolder(const char* path) { gTakenFolder = path ? path : ""; }
+void SetExecutableFolder(const char* path) {
+  gTakenFolder = path ? path : "";
+  gTakenHold = gTakenFolder.empty() ? nullptr : HostHoldFolder(gTakenFolder);
+}
 
+// Files are found below the folder through its descriptor.
 int IsExecutableFolderFileReadable(const char* name) {
-  const std::string folder = HostFolderOfProgram();
+  const std::string folder = HeldFolderPath(ProgramFolder());
   if (!name || !*name || folder.empty()) return 0;
   const HostFile file = HostOpenFileRead(name, folder);
   if (file == kNoHostFile) return 0;
@@ -47,7 +59,7 @@ int IsExecutableFolderFileReadable(const char* name) {
 }
 
 uintptr_t LoadExecutableFolderLibrary(const char* name) {
-  const std::string folder = HostFolderOfProgram();
+  const std::string folder = HeldFolderPath(ProgramFolder());
   if (!name || !*name || folder.empty()) return 0;
   return HostLoadLibrary(HostPathFromGamePath(name, folder).c_str());
 }

@@ -189,3 +189,9 @@ void FatalErrorExitFormat(const char* format, ...) {
   va_end(args);
   FatalErrorExit(text);
 }
+
+void EndLayerAndExit(int status) {
+  EndLayerSystems();
+  ApiLockTeardown();
+  HostExitProcess(status);
+}

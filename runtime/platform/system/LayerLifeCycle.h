@@ -7,6 +7,9 @@
 // The two sequences of LayerInit and LayerEnd themselves, without the lock.
 int InitLayerSystems();
 int EndLayerSystems();
+// Ends the layer in order, as the fatal exit does, and the process with the
+// status.
+[[noreturn]] void EndLayerAndExit(int status);
 
 // Writes the text and a line end to the log, ends the layer in order and
 // the process with exit code -1.

@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "runtime/host/files/HeldFolder.h"
 #include "runtime/host/system/HostEvent.h"
 #include "runtime/host/input/InputDevices.h"
 #include "runtime/platform/base/HandleTable.h"
@@ -144,7 +145,7 @@ struct PlatformState {
   int startRefusal = 0;  // a StartRefusal: why the last start failed
   char startRefusalDetail[256] = {};  // what the refusing step knew of the cause, English
   char startDirectory[260] = {};  // as a game path, for showing
-  std::string startFolder;        // by the host's own bytes, for going back
+  HeldFolder startFolder;         // held, for going back and for the log
   int comInitialised = 0;
 
   // Window settings the engine may give before initialisation.

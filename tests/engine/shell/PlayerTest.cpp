@@ -10,6 +10,7 @@
 #include "engine/events/SystemState.h"
 #include "engine/map/Hero.h"
 #include "engine/map/MapScene.h"
+#include "engine/presentation/GraphicsRestore.h"
 #include "engine/services/StartupSettings.h"
 #include "engine/shell/GameScene.h"
 #include "engine/shell/GameIni.h"
@@ -17,6 +18,7 @@
 #include "engine/events/variables/RootEventRunner.h"
 #include "engine/events/variables/VariableStore.h"
 #include "runtime/Movan.h"
+#include "runtime/host/files/HeldFolder.h"
 #include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/softrender/MemImg.h"
@@ -376,6 +378,41 @@ TEST_F(PlayerTest, APlayerStartedAgainInTheSameProcessMakesNoSpritesOfTheGameBef
   play.Play(5);
   EXPECT_EQ(play.messageBoxes.size(), 1u) << "the first-start box alone";
   EXPECT_TRUE(play.errorScreens.empty());
+}
+
+// A reload of the game's graphics (the display came back) whose way back to
+// the game folder fails ends the program as the fatal exit does: the line
+// naming the folder, the layer's end in test play's log, status 1, and
+// nothing written in the folder that was current instead.
+TEST_F(PlayerTest, AGraphicsReloadWhoseWayBackFailsEndsTheProgramInOrderWithStatusOne) {
+  WriteGame(SmallGame());
+  const TestDirectory elsewhere;
+  PlayHarness play(dir.Path());
+  play.onFrame = [&](int64_t frame) {
+    if (frame != 3) return;
+    ASSERT_EQ(chdir(elsewhere.Path().c_str()), 0);
+    // As for a user whose search permission on the folder was taken away.
+    SetHeldFolderEntriesFailing(true);
+    ReloadGameGraphics();
+  };
+  testing::internal::CaptureStderr();
+  play.Play(10, "Test_Of_Main");
+  const std::string printed = testing::internal::GetCapturedStderr();
+  SetHeldFolderEntriesFailing(false);
+  EXPECT_EQ(play.exitCode, 1);
+  EXPECT_EQ(play.framesRun, 4);
+  const std::string line = "cannot go back to the folder '" + dir.Path() +
+                           "' (Permission denied); ending, so that no file is read or written in another folder";
+  EXPECT_NE(printed.find("movan-player: " + line + "\n"), std::string::npos) << printed;
+  const std::string log = ReadWholeFile(dir.File("Log.txt"));
+  const size_t said = log.find(line);
+  const size_t screenEnded = log.find("DirectDraw 関連の終了処理は正常に終了しました");
+  const size_t ended = log.find("ＣＯＭを終了... 完了");
+  ASSERT_NE(said, std::string::npos) << log;
+  EXPECT_LT(said, screenEnded);
+  EXPECT_LT(screenEnded, ended);
+  EXPECT_NE(ended, std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.Path()));
 }
 
 TEST_F(PlayerTest, AFolderWithoutGameDatEndsAtOnceWithoutWritingAnything) {

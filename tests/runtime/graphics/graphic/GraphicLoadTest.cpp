@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -16,6 +19,7 @@
 #include "tests/support/ArchiveWriter.h"
 #include "tests/support/BmpFileWriter.h"
 #include "tests/support/CurrentDirectory.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/FolderNamesOfAnyKind.h"
 #include "tests/support/ImageLibraryFixtures.h"
 #include "runtime/softrender/MemImgTransfer.h"
@@ -253,6 +257,73 @@ TEST_F(GraphicLoadTest, AGraphicWhoseFolderIsGoneIsNotReadFromTheCurrentFolder) 
   EXPECT_EQ(GraphicPixel(graphic, 3, 2), 0x0000FFu);
   EXPECT_EQ(GetGraphicRecord(graphic)->restorePending, 0);
   EXPECT_EQ(std::filesystem::current_path().string(), dir.Path());
+}
+
+TEST_F(GraphicLoadTest, AGraphicIsReloadedFromItsFolderRenamedOrDeeperThanAPathMayBe) {
+  dir.Write("pic.png", GreyPng(4, 4, 0x20));
+  dir.Write("before/pic.png", GradientPng(4, 4));
+  const DeepFolder deep(dir.Path());
+  deep.Write("pic.png", GradientPng(4, 4));
+  int renamed = -1;
+  int sibling = -1;
+  {
+    const ScopedCurrentDirectory inside(dir.File("before"));
+    renamed = LoadGraphicFile("pic.png", 1);
+    sibling = LoadGraphicFile("pic.png", 1);
+  }
+  int deepest = -1;
+  {
+    const ScopedCurrentDirectory back(dir.Path());
+    deep.Enter();
+    deepest = LoadGraphicFile("pic.png", 1);
+  }
+  ASSERT_GE(renamed, 0);
+  ASSERT_GE(deepest, 0);
+  // One held folder for the graphics of one folder.
+  EXPECT_EQ(GetGraphicRecord(renamed)->hostDirectory, GetGraphicRecord(sibling)->hostDirectory);
+  EXPECT_NE(GetGraphicRecord(renamed)->hostDirectory, GetGraphicRecord(deepest)->hostDirectory);
+  std::filesystem::rename(dir.File("before"), dir.File("after"));
+  for (const int graphic : {renamed, sibling, deepest}) FillGraphic(graphic, 0, 0, 0xFF, 0);
+  RunGraphicsRestore();
+  for (const int graphic : {renamed, sibling, deepest}) EXPECT_EQ(GraphicPixel(graphic, 3, 2), Gradient(3, 2)) << graphic;
+  EXPECT_EQ(std::filesystem::current_path().string(), dir.Path());
+}
+
+// The folder current at the restore is come back to even where its path
+// cannot be read (it was deleted), and where it cannot be held at all (no
+// descriptor is left) the program ends before leaving it.
+TEST_F(GraphicLoadTest, ARestoreComesBackToTheCurrentFolderOrEndsBeforeLeavingIt) {
+  dir.Write("a/pic.png", GradientPng(4, 4));
+  int graphic = -1;
+  {
+    const ScopedCurrentDirectory inside(dir.File("a"));
+    graphic = LoadGraphicFile("pic.png", 1);
+  }
+  ASSERT_GE(graphic, 0);
+  std::filesystem::create_directory(dir.File("current"));
+  const ScopedCurrentDirectory inCurrent(dir.File("current"));
+  std::filesystem::remove(dir.File("current"));
+  FillGraphic(graphic, 0, 0, 0xFF, 0);
+  RunGraphicsRestore();
+  EXPECT_EQ(GraphicPixel(graphic, 3, 2), Gradient(3, 2));
+  char cwd[PATH_MAX + 1] = {};
+  ASSERT_GT(readlink("/proc/self/cwd", cwd, PATH_MAX), 0);
+  EXPECT_EQ(std::string(cwd), dir.File("current") + " (deleted)");
+
+  EXPECT_EXIT(
+      {
+        // Every descriptor below the limit is taken.
+        const int lowestFree = dup(0);
+        close(lowestFree);
+        rlimit limit;
+        limit.rlim_cur = limit.rlim_max = static_cast<rlim_t>(lowestFree);
+        setrlimit(RLIMIT_NOFILE, &limit);
+        ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+        RunGraphicsRestore();
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(1),
+      "^movan-player: cannot go back to the folder '" + dir.Path() + "' \\(Too many open files\\)");
 }
 
 TEST_F(GraphicLoadTest, AReplacedSmallerFileIsCutToTheImage) {

@@ -1,6 +1,6 @@
 // Folders whose names a game path may have no way to write: the current
-// folder is kept and entered again by the host's own bytes, files are found
-// below it, and its game path is only shown.
+// folder is held and entered again by its descriptor, files are found below
+// it, and its game path is only shown.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "runtime/host/files/GamePath.h"
+#include "runtime/host/files/HeldFolder.h"
 #include "runtime/host/files/HostDirectory.h"
 #include "runtime/host/files/HostFile.h"
 #include "tests/support/CurrentDirectory.h"
@@ -17,33 +18,36 @@
 
 namespace {
 
-TEST(FolderOfAnyNameTest, TheCurrentFolderIsLeftAndEnteredAgainByItsOwnBytes) {
+TEST(FolderOfAnyNameTest, TheCurrentFolderIsHeldAndEnteredAgainByItsDescriptor) {
   for (const HostFolderName& c : HostFolderNamesOfAnyKind()) {
     const TestDirectory dir;
     dir.Write(c.name + "/Data/a.txt", "below");
     const std::string game = dir.File(c.name);
     const ScopedCurrentDirectory inside(game);
 
-    const std::string kept = HostCurrentFolder();
-    EXPECT_EQ(kept, std::filesystem::current_path().string()) << c.name;
-    EXPECT_EQ(GamePathCanName(kept), c.gamePathNames) << c.name;
+    const std::string current = HostCurrentFolder();
+    EXPECT_EQ(current, std::filesystem::current_path().string()) << c.name;
+    EXPECT_EQ(GamePathCanName(current), c.gamePathNames) << c.name;
     char shown[4096];
     ASSERT_TRUE(HostGetCurrentDirectory(shown, sizeof shown)) << c.name;
-    EXPECT_EQ(HostPathFromGamePath(shown) == kept, c.gamePathNames) << c.name << " shown as " << shown;
+    EXPECT_EQ(HostPathFromGamePath(shown) == current, c.gamePathNames) << c.name << " shown as " << shown;
 
-    ASSERT_TRUE(HostEnterFolder(dir.Path())) << c.name;
-    // Found below the kept folder from elsewhere, whatever the letter case.
-    const HostFile file = HostOpenFileRead("DATA\\A.TXT", kept);
+    const HeldFolder kept = HostHoldCurrentFolder();
+    ASSERT_TRUE(kept) << c.name;
+    EXPECT_EQ(HeldFolderShownName(kept), game) << c.name;
+    std::filesystem::current_path(dir.Path());
+    // Found below the held folder from elsewhere, whatever the letter case.
+    const HostFile file = HostOpenFileRead("DATA\\A.TXT", HeldFolderPath(kept));
     ASSERT_NE(file, kNoHostFile) << c.name;
     EXPECT_EQ(HostFileSize(file), 5) << c.name;
     HostCloseFile(file);
-    EXPECT_TRUE(HostAppendToFile("Log.txt", "x", 1, kept)) << c.name;
+    EXPECT_TRUE(HostAppendToFileIn(kept, "Log.txt", "x", 1)) << c.name;
     EXPECT_EQ(ReadWholeFile(game + "/Log.txt"), "x") << c.name;
 
-    ASSERT_TRUE(HostEnterFolder(kept)) << c.name;
+    ASSERT_TRUE(HostEnterHeldFolder(kept)) << c.name;
     EXPECT_EQ(std::filesystem::current_path().string(), game) << c.name;
   }
-  EXPECT_FALSE(HostEnterFolder(""));
+  EXPECT_FALSE(HostEnterHeldFolder(nullptr));
 }
 
 TEST(FolderOfAnyNameTest, ATemporaryFilesNameLeadsBackToItWhateverTheTemporaryFolderIsNamed) {

@@ -1,11 +1,14 @@
-// Replacing a file whole: who may replace it, and the mode the new file
-// gets. The tests run as root, so the ordinary user's case is checked on
-// the permission bits themselves.
+// Replacing a file whole: who may replace it, what it is replaced over, and
+// the mode, owner and group the new file gets. The tests run as root, so the
+// ordinary user's case is checked on the permission bits themselves, and in
+// a child process that becomes such a user.
 
 #include "runtime/host/files/ReplacingFile.h"
 
 #include <gtest/gtest.h>
+#include <grp.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,6 +79,105 @@ TEST(ReplacingFileTest, ANewFileGetsTheUsualModeLessTheUmask) {
     EXPECT_EQ(PermissionBits(path), static_cast<int>(0666 & ~mask)) << std::oct << mask;
   }
   umask(before);
+}
+
+TEST(ReplacingFileTest, ALinkOrAnythingButAPlainFileAtTheNameIsLeftAsItIs) {
+  TestDirectory dir;
+  TestDirectory elsewhere;
+  const std::string writable = elsewhere.Write("writable.ini", "theirs");
+  const std::string readOnly = elsewhere.Write("read-only.ini", "theirs too");
+  ASSERT_EQ(chmod(readOnly.c_str(), 0444), 0);
+  const std::string dangling = elsewhere.File("made.ini");
+  for (const std::string& target : {writable, readOnly, dangling}) {
+    SCOPED_TRACE(target);
+    const std::string link = dir.File("Game.ini");
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
+    EXPECT_FALSE(ReplaceHostFile(link, "new", 3));
+    EXPECT_EQ(OpenReplacingHostFile(link), nullptr);
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(std::filesystem::read_symlink(link).string(), target);
+    EXPECT_EQ(EntryCount(dir.Path()), 1u) << "a temporary file was left";
+    std::filesystem::remove(link);
+  }
+  EXPECT_EQ(ReadWholeFile(writable), "theirs");
+  EXPECT_EQ(ReadWholeFile(readOnly), "theirs too");
+  EXPECT_FALSE(FileExists(dangling));
+
+  // A pipe, and a folder, under the name.
+  ASSERT_EQ(mkfifo(dir.File("pipe.sav").c_str(), 0666), 0);
+  EXPECT_FALSE(ReplaceHostFile(dir.File("pipe.sav"), "new", 3));
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.File("pipe.sav")));
+  std::filesystem::create_directory(dir.File("folder.sav"));
+  EXPECT_FALSE(ReplaceHostFile(dir.File("folder.sav"), "new", 3));
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("folder.sav")));
+  EXPECT_EQ(EntryCount(dir.Path()), 2u);
+}
+
+TEST(ReplacingFileTest, RootKeepsTheOwnerAndGroupOfAnotherUsersFile) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root";
+  TestDirectory dir;
+  const std::string path = dir.File("SaveData01.sav");
+  WriteWholeFile(path, "the user's save");
+  ASSERT_EQ(chown(path.c_str(), 1000, 1234), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0640), 0);
+  EXPECT_TRUE(ReplaceHostFile(path, "root's save", 11));
+  EXPECT_EQ(ReadWholeFile(path), "root's save");
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 1000u);
+  EXPECT_EQ(info.st_gid, 1234u);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+// In a child that becomes user 1000 of group 1500, also in group 2000: the
+// file's group is kept where the user belongs to it, else the new file has
+// the user's own group; a set-group-ID folder of another group does not
+// give the file that group.
+TEST(ReplacingFileTest, AUserKeepsTheFilesGroupWhenAMemberOfIt) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to become another user";
+  TestDirectory dir;
+  ASSERT_EQ(chmod(dir.Path().c_str(), 0777), 0);
+  const struct {
+    const char* name;
+    gid_t group;
+    gid_t expected;
+  } cases[] = {{"shared.ini", 2000, 2000},
+               {"foreign.ini", 3000, 1500},
+               {"own.ini", 1500, 1500},
+               {"set-group-folder/own.ini", 1500, 1500}};
+  std::filesystem::create_directory(dir.File("set-group-folder"));
+  ASSERT_EQ(chown(dir.File("set-group-folder").c_str(), 0, 4000), 0);
+  ASSERT_EQ(chmod(dir.File("set-group-folder").c_str(), 02777), 0);
+  for (const auto& c : cases) {
+    const std::string path = dir.File(c.name);
+    WriteWholeFile(path, "old");
+    ASSERT_EQ(chown(path.c_str(), 1000, c.group), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  }
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const gid_t groups[] = {2000};
+    if (setgroups(1, groups) != 0 || setgid(1500) != 0 || setuid(1000) != 0) _exit(2);
+    for (const auto& c : cases) {
+      if (!ReplaceHostFile(dir.File(c.name), "new", 3)) _exit(3);
+    }
+    _exit(0);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.File(c.name);
+    EXPECT_EQ(ReadWholeFile(path), "new");
+    struct stat info;
+    ASSERT_EQ(stat(path.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, 1000u);
+    EXPECT_EQ(info.st_gid, c.expected);
+    EXPECT_EQ(info.st_mode & 0777, 0666u);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "runtime/platform/files/StreamOps.h"
 #include "tests/runtime/platform/files/FileFixture.h"
 #include "tests/support/ArchiveWriter.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/FolderNamesOfAnyKind.h"
 
 namespace {
@@ -265,6 +266,50 @@ TEST_F(ArchiveTest, ArchivesAreFoundBelowACurrentFolderOfAnyName) {
     EXPECT_EQ(ReadThrough("Data\\x.txt"), name);
   }
   EXPECT_EQ(LogText(), "");
+}
+
+// Fills the stack below the caller with separators, so that the bytes past
+// the end of a path in a callee's buffer are separators, not a zero that
+// happens to stand there.
+__attribute__((noinline)) void PaintStackWithSeparators() {
+  volatile char paint[64 * 1024];
+  for (size_t i = 0; i < sizeof paint; ++i) paint[i] = '\\';
+}
+
+TEST_F(ArchiveTest, TheCurrentFolderItselfIsInNoArchiveWhateverItsName) {
+  for (const HostFolderName& c : HostFolderNamesOfAnyKind()) {
+    // The archive a read past the end of the bare current folder would
+    // build from separators: the one named for an empty folder name.
+    ArchiveWriter data;
+    data.AddFile("x.txt", c.name);
+    dir.Write(c.name + "/.MVA", data.Build());
+    dir.Write(c.name + "/Data.MVA", data.Build());
+    const ScopedCurrentDirectory inside(dir.File(c.name));
+    for (const char* path : {".", "", "Data\\..", "data\\sub\\..\\.."}) {
+      char inner[kArchivePathSize];
+      PaintStackWithSeparators();
+      const int slot = ResolveArchivePath(path, inner);
+      EXPECT_EQ(slot, -1) << c.name << ": '" << path << "'";
+      if (slot >= 0) ReleaseArchive(slot);
+      EXPECT_EQ(FileOpenRead(path, 0), 0u) << c.name << ": '" << path << "'";
+    }
+    EXPECT_EQ(ReadThrough("Data\\x.txt"), c.name);
+    ResetArchives();
+  }
+}
+
+TEST_F(ArchiveTest, ArchivesAreFoundBelowAFolderDeeperThanAPathMayBe) {
+  const DeepFolder deep(dir.Path());
+  SetArchiveExtension("zema");
+  ArchiveWriter data;
+  data.AddFile("x.txt", "deep");
+  deep.Write("Data.zema", data.Build());
+  const ScopedCurrentDirectory outside(dir.Path());
+  deep.Enter();
+  EXPECT_EQ(ReadThrough("Data\\x.txt"), "deep");
+  EXPECT_EQ(ReadThrough("Data\\missing.txt"), "<none>");
+  char inner[kArchivePathSize];
+  EXPECT_EQ(ResolveArchivePath(".", inner), -1);
 }
 
 TEST_F(ArchiveTest, DamagedArchivesAreNotArchives) {

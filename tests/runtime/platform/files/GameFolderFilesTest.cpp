@@ -9,6 +9,7 @@
 
 #include "runtime/Movan.h"
 #include "tests/runtime/platform/files/FileFixture.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/TestDirectory.h"
 
 namespace {
@@ -45,6 +46,33 @@ TEST_F(GameFolderFilesTest, PathRule) {
   };
   for (const auto& c : cases) EXPECT_EQ(IsPathInGameFolder(c.path), c.inside) << c.path;
   EXPECT_EQ(IsPathInGameFolder(nullptr), 0);
+}
+
+// Below a game folder deeper than a path may be, the rule holds as
+// anywhere: saves and settings are written, folders listed, and a link out
+// of it is still refused.
+TEST_F(GameFolderFilesTest, TheRuleHoldsBelowAGameFolderDeeperThanAPathMayBe) {
+  const DeepFolder deep(dir.Path());
+  deep.Write("sub/a.txt", "a");
+  TestDirectory outside;
+  outside.Write("target.txt", "keep");
+  const ScopedCurrentDirectory back(dir.Path());
+  deep.Enter();
+  ASSERT_EQ(symlink(outside.Path().c_str(), "out"), 0);
+  ASSERT_EQ(symlink("sub", "in"), 0);
+  ASSERT_EQ(symlink(outside.File("target.txt").c_str(), "link.txt"), 0);
+  for (const char* path : {"", "Game.ini", "sub\\a.txt", "in\\a.txt", "Save\\SaveData01.sav"}) {
+    EXPECT_EQ(IsPathInGameFolder(path), 1) << path;
+  }
+  for (const char* path : {"out\\evil.txt", "out", "link.txt"}) EXPECT_EQ(IsPathInGameFolder(path), 0) << path;
+  EXPECT_EQ(WriteGameTextFile("Game.ini", "Start=0\n", 8), 0);
+  EXPECT_EQ(deep.Read("Game.ini"), "Start=0\r\n");
+  EXPECT_EQ(CreateGameFolder("Save"), 0);
+  EXPECT_EQ(WriteGameFile("Save\\SaveData01.sav", "save", 4), 0);
+  EXPECT_EQ(deep.Read("Save/SaveData01.sav"), "save");
+  EXPECT_EQ(Listing("sub"), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(WriteGameTextFile("link.txt", "bad", 3), -2);
+  EXPECT_EQ(ReadWholeFile(outside.File("target.txt")), "keep");
 }
 
 TEST_F(GameFolderFilesTest, TextWritesEndLinesWithCrLfAndReplaceWhole) {

@@ -9,12 +9,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "runtime/host/files/HeldFolder.h"
 #include "runtime/host/system/EndRequest.h"
 #include "runtime/host/system/InstanceLock.h"
 #include "runtime/host/window/Window.h"
@@ -28,6 +30,7 @@
 #include "runtime/platform/files/StartDirectory.h"
 #include "tests/runtime/platform/system/FakeProcessor.h"
 #include "tests/runtime/platform/system/LayerFixture.h"
+#include "tests/support/DeepFolder.h"
 #include "tests/support/FolderNamesOfAnyKind.h"
 #include "tests/support/ScopedEnvironmentVariable.h"
 
@@ -199,6 +202,92 @@ INSTANTIATE_TEST_SUITE_P(Names, LayerInAFolderOfAnyNameTest, ::testing::ValuesIn
                          [](const ::testing::TestParamInfo<HostFolderName>& info) {
                            return std::string(info.param.label);
                          });
+
+// A game folder deeper than a path may be, or renamed while the game runs:
+// the layer holds it, logs in it and comes back to it.
+TEST_F(LayerLifeCycleTest, AStartFolderDeeperThanAPathMayBeHoldsTheLogAndIsComeBackTo) {
+  const DeepFolder deep(dir.Path());
+  deep.Write("here.txt", "deep");
+  deep.Enter();
+  ASSERT_EQ(LayerInit(), 0);
+  ASSERT_EQ(chdir("/"), 0);
+  EXPECT_EQ(ReturnToStartFolder(), 0);
+  EXPECT_EQ(ReadWholeFile("here.txt"), "deep");
+  ASSERT_EQ(chdir("/"), 0);
+  EXPECT_EQ(LayerEnd(), 0);
+  EXPECT_EQ(ReadWholeFile("here.txt"), "deep");
+  const std::string log = deep.Read("Log.txt");
+  EXPECT_NE(log.find("ＣＯＭの初期化... 成功しました"), std::string::npos);
+  EXPECT_NE(log.find("Alloc memory dump"), std::string::npos);
+  ASSERT_EQ(chdir(dir.Path().c_str()), 0);
+}
+
+TEST_F(LayerLifeCycleTest, AStartFolderRenamedWhileRunningHoldsTheLogAndIsComeBackTo) {
+  const std::string game = dir.File("game");
+  std::filesystem::create_directory(game);
+  {
+    const ScopedCurrentDirectory inside(game);
+    ASSERT_EQ(LayerInit(), 0);
+  }
+  std::filesystem::rename(game, dir.File("moved"));
+  EXPECT_EQ(ReturnToStartFolder(), 0);
+  EXPECT_EQ(std::filesystem::current_path().string(), dir.File("moved"));
+  ASSERT_EQ(chdir("/"), 0);
+  EXPECT_EQ(LayerEnd(), 0);
+  EXPECT_EQ(std::filesystem::current_path().string(), dir.File("moved"));
+  const std::vector<std::string> lines = LogLinesOf(dir.File("moved/Log.txt"));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_THAT(lines[lines.size() - 2], StartsWith("Alloc memory dump"));
+}
+
+// A way back that fails ends the program as the fatal exit does, with a
+// line naming the folder and status 1: never on in another folder.
+TEST_F(LayerLifeCycleTest, AReturnToTheStartFolderThatFailsEndsTheLayerInOrderWithStatusOne) {
+  ASSERT_EQ(LayerInit(), 0);
+  const size_t before = LogLines().size();
+  const std::string line = "cannot go back to the folder '" + dir.Path() +
+                           "' (Permission denied); ending, so that no file is read or written in another folder";
+  std::string pattern;
+  for (const char c : line) {
+    if (std::strchr("()[]{}.*+?^$|\\", c)) pattern += '\\';
+    pattern += c;
+  }
+  for (const bool atTheEnd : {false, true}) {
+    SCOPED_TRACE(atTheEnd ? "the end's own way back" : "a way back while running");
+    EXPECT_EXIT(
+        {
+          SetHeldFolderEntriesFailing(true);
+          if (atTheEnd) {
+            LayerEnd();
+          } else {
+            ReturnToStartFolder();
+          }
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(1), "^movan-player: " + pattern + "\n$");
+    const std::vector<std::string> all = LogLines();
+    const std::vector<std::string> after(all.begin() + static_cast<long>(before), all.end());
+    ASSERT_GE(after.size(), 12u);
+    if (atTheEnd) {
+      // The layer has ended up to its way back, where the program ends.
+      EXPECT_EQ(after[0], "DirectDraw 関連の終了処理をおこないます");
+      EXPECT_EQ(after[13], "ＣＯＭを終了... 完了");
+      EXPECT_EQ(after.back(), line);
+    } else {
+      EXPECT_EQ(after[0], line);
+      EXPECT_EQ(after[1], "DirectDraw 関連の終了処理をおこないます");
+      EXPECT_EQ(after[11], "ウインドウを閉じようとしています");
+      EXPECT_EQ(after[14], "ＣＯＭを終了... 完了");
+      EXPECT_THAT(after[after.size() - 2], StartsWith("Alloc memory dump"));
+    }
+    EXPECT_EQ(std::count(after.begin(), after.end(), line), 1);
+    // The next case starts from the log as it was.
+    std::vector<std::string> kept(all.begin(), all.begin() + static_cast<long>(before));
+    std::string text;
+    for (const std::string& l : kept) text += "0:" + l + "\r\n";
+    WriteWholeFile(dir.File("Log.txt"), text);
+  }
+}
 
 TEST_F(LayerLifeCycleTest, EndBeforeInitDoesNothing) {
   EXPECT_EQ(LayerEnd(), 0);
