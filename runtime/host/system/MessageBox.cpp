@@ -62,13 +62,16 @@ int HostMessageBox(const char* text, const char* title, HostMessageBoxButtons bu
   }
   // Nobody waits for a box once the program is to end.
   if (HostEndRequested()) return CloseAnswer(buttons);
+  DrawnBox drawn = DrawnBox::NoScreen;
   if (DisplayAvailable()) {
     int answer = 0;
-    if (ShowDrawnMessageBox(text, title, buttons, gWatcher.load(), &answer)) return answer;
+    drawn = ShowDrawnMessageBox(text, title, buttons, gWatcher.load(), &answer);
+    if (drawn == DrawnBox::Answered) return answer;
   }
   const std::string utf8Text = Cp932ToUtf8(text ? text : "");
   const std::string utf8Title = Cp932ToUtf8(title ? title : "");
-  if (DisplayAvailable()) {
+  // Where the window system offers no screen, SDL's box would wait unseen.
+  if (drawn == DrawnBox::NotDrawn) {
     if (const int answer = SdlMessageBox(utf8Text, utf8Title, buttons, errorLine)) return answer;
   }
   std::fprintf(stderr, "[%s] %s\n", utf8Title.c_str(), utf8Text.c_str());

@@ -126,13 +126,13 @@ int RunBox(const MessageBoxLayout& layout, const std::vector<uint32_t>& picture,
 
 }  // namespace
 
-bool ShowDrawnMessageBox(const char* text, const char* title, HostMessageBoxButtons buttons,
-                         HostMessageBoxWatcher watcher, int* answer) {
+DrawnBox ShowDrawnMessageBox(const char* text, const char* title, HostMessageBoxButtons buttons,
+                             HostMessageBoxWatcher watcher, int* answer) {
   Video video;
-  if (!video.started) return false;
+  if (!video.started) return DrawnBox::NoScreen;
   const HostGlyphSource& source = *HostCurrentGlyphSource();
   Face face(source);
-  if (face.id < 0) return false;
+  if (face.id < 0) return DrawnBox::NotDrawn;
   const MessageBoxLayout layout = LayOutMessageBox(source, face.id, face.metrics, text, buttons);
   const std::vector<uint32_t> picture = PaintMessageBox(layout, source, face.id);
   std::vector<SDL_Event> kept;
@@ -142,7 +142,7 @@ bool ShowDrawnMessageBox(const char* text, const char* title, HostMessageBoxButt
     result = RunBox(layout, picture, title, watcher, kept);
   }
   if (!kept.empty()) SDL_PeepEvents(kept.data(), static_cast<int>(kept.size()), SDL_ADDEVENT, 0, 0);
-  if (result == 0) return false;
+  if (result == 0) return DrawnBox::NotDrawn;
   *answer = result;
-  return true;
+  return DrawnBox::Answered;
 }

@@ -10,7 +10,15 @@
 
 #include "runtime/host/system/MessageBox.h"
 
-// False when no window could be made (no video, no face, no window or
-// surface); `answer` is then untouched.
-bool ShowDrawnMessageBox(const char* text, const char* title, HostMessageBoxButtons buttons,
-                         HostMessageBoxWatcher watcher, int* answer);
+enum class DrawnBox {
+  Answered,
+  // SDL's video could not start: the window system offers no screen, where
+  // no other box would be seen either.
+  NoScreen,
+  // No face, window or surface could be had.
+  NotDrawn,
+};
+
+// `answer` is set only when the box was Answered.
+DrawnBox ShowDrawnMessageBox(const char* text, const char* title, HostMessageBoxButtons buttons,
+                             HostMessageBoxWatcher watcher, int* answer);

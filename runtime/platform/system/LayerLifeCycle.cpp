@@ -176,9 +176,7 @@ void FatalErrorExit(const char* text) {
   LogWrite("\n");
   // The log is kept only in test play: a player sees why on stderr.
   PrintErrorLine(text);
-  EndLayerSystems();
-  ApiLockTeardown();
-  HostExitProcess(-1);
+  EndLayerAndExit(-1);
 }
 
 void FatalErrorExitFormat(const char* format, ...) {

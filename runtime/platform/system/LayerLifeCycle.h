@@ -7,12 +7,11 @@
 // The two sequences of LayerInit and LayerEnd themselves, without the lock.
 int InitLayerSystems();
 int EndLayerSystems();
-// Ends the layer in order, as the fatal exit does, and the process with the
-// status.
+// Ends the layer in order and the process with the status.
 [[noreturn]] void EndLayerAndExit(int status);
 
-// Writes the text and a line end to the log, ends the layer in order and
-// the process with exit code -1.
+// Writes the text and a line end to the log and as the error line on
+// stderr, then ends the layer in order and the process with exit code -1.
 [[noreturn]] void FatalErrorExit(const char* text);
 [[noreturn]] void FatalErrorExitFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
 

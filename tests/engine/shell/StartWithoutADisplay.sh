@@ -1,10 +1,11 @@
 #!/bin/sh
 # Starts the demo game where no display shows windows, as a user would from a
 # shell without one: no DISPLAY, a DISPLAY no X server answers at, then an X
-# server without a monitor, with no video driver named. Each start prints its line, its exit status and
-# whether it wrote Game.ini. Then, right after, a start under Xvfb (a first
-# start of its own, with the first-start notice answered by a Game.ini) must
-# get as far as the game: no lock is left behind.
+# server without a monitor, with no video driver named. Each is a first
+# start, whose notice goes to stderr where no box can be seen. Each start
+# prints its line, its exit status and whether it wrote Game.ini. Then,
+# right after, a start under Xvfb (with the first-start notice answered by a
+# Game.ini) must get as far as the game: no lock is left behind.
 # Usage: StartWithoutADisplay.sh PLAYER MAKE_DEMO_GAME XVFB_RUN WORK_FOLDER
 set -u
 player=$1
@@ -33,9 +34,7 @@ refused_start no-display -u DISPLAY
 refused_start dead-display DISPLAY=":$no_server"
 
 # An X server that answers but has no active monitor: its screen made
-# smaller than its only output, RandR turns that output off. (A Game.ini
-# keeps the first-start notice away: SDL's own box would wait there.)
-printf 'SoftModeFlag=1\r\nSEandBGM=0\r\n' >"$work/game/Game.ini"
+# smaller than its only output, RandR turns that output off.
 cat >"$work/no-monitor.sh" <<'NO_MONITOR'
 xrandr --fb 800x600 >/dev/null 2>&1
 echo "$(xrandr --listmonitors 2>/dev/null | head -n 1)"
@@ -43,7 +42,11 @@ timeout -k 2 30 "$1" "$2/game" >/dev/null 2>"$2/stderr"
 echo "$?"
 NO_MONITOR
 "$xvfb_run" -a -s "-screen 0 1024x768x24 -noreset" sh "$work/no-monitor.sh" "$player" "$work" >"$work/no-monitor" 2>/dev/null
-echo "no-monitor ($(head -n 1 "$work/no-monitor")): $(grep '^movan-player:' "$work/stderr") exit=$(tail -n 1 "$work/no-monitor")"
+notice=no
+grep -q '初回起動メッセージ' "$work/stderr" && notice=yes
+echo "no-monitor ($(head -n 1 "$work/no-monitor")): notice-on-stderr=$notice $(grep '^movan-player:' "$work/stderr") exit=$(tail -n 1 "$work/no-monitor")"
+
+printf 'SoftModeFlag=1\r\nSEandBGM=0\r\n' >"$work/game/Game.ini"
 
 "$xvfb_run" -a -s "-screen 0 1024x768x24 -noreset" \
   sh -c 'echo $$ >"$0/player.pid"; exec timeout -k 5 150 "$1" "$0/game"' "$work" "$player" >/dev/null 2>&1 &

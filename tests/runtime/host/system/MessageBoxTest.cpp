@@ -63,7 +63,7 @@ class DrawnBoxTest : public testing::Test {
   int Show(HostMessageBoxButtons buttons, std::vector<SDL_Event> (*events)(uint32_t window)) {
     gMake = events;
     int answer = 0;
-    EXPECT_TRUE(ShowDrawnMessageBox("本文", "題名", buttons, Watch, &answer));
+    EXPECT_EQ(ShowDrawnMessageBox("本文", "題名", buttons, Watch, &answer), DrawnBox::Answered);
     return answer;
   }
 
