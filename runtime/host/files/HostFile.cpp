@@ -16,18 +16,8 @@ namespace {
 
 // Written only when a plain file: an open of a pipe returns at once
 // (O_NONBLOCK, which plain files ignore), and such a file is closed again.
-int KeepPlainFile(int fd) {
-  if (fd < 0) return -1;
-  struct stat info;
-  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 bool AppendAndClose(int fd, const void* data, size_t size) {
-  fd = KeepPlainFile(fd);
+  fd = HostKeepPlainFile(fd);
   if (fd < 0) return false;
   const bool ok = HostWriteFile(fd, data, size);
   return close(fd) == 0 && ok;

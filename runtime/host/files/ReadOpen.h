@@ -10,10 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-// open(2) for reading with O_NONBLOCK (which plain files ignore) and
-// O_CLOEXEC; -1 for anything but a plain file.
-inline int HostOpenForReading(const char* hostPath) {
-  const int fd = open(hostPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+// The descriptor when it is open on a plain file; anything else is closed
+// again and gives -1.
+inline int HostKeepPlainFile(int fd) {
   if (fd < 0) return -1;
   struct stat info;
   if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
@@ -21,6 +20,12 @@ inline int HostOpenForReading(const char* hostPath) {
     return -1;
   }
   return fd;
+}
+
+// open(2) for reading with O_NONBLOCK (which plain files ignore) and
+// O_CLOEXEC; -1 for anything but a plain file.
+inline int HostOpenForReading(const char* hostPath) {
+  return HostKeepPlainFile(open(hostPath, O_RDONLY | O_NONBLOCK | O_CLOEXEC));
 }
 
 // For calls that open the file themselves (dlopen, fontconfig): whether a

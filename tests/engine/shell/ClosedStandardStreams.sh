@@ -22,11 +22,7 @@ set -u
 player=$1
 work=$2
 
-# Whether the player has ended: the shell may have reaped it already, or it
-# is a zombie until waited for.
-gone() {
-  ! kill -0 "$pid" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$pid/status" 2>/dev/null
-}
+. "$3"
 
 for closed in stderr "stdout stderr" "stdin stdout stderr"; do
   printf 'SoftModeFlag=1\r\nSEandBGM=0\r\n' >"$work/game/Game.ini"
@@ -49,22 +45,12 @@ for closed in stderr "stdout stderr" "stdin stdout stderr"; do
   sleep 1
   rm -f "$work/game/Game.ini"
   kill -TERM "$pid" 2>/dev/null
-  for _ in $(seq 100); do
-    gone && break
-    sleep 0.1
-  done
-  if gone; then
-    wait "$pid"
-    status="exit=$?"
-  else
-    kill -KILL "$pid"
-    wait "$pid"
-    status="still running"
-  fi
+  ended
   written=no
   grep -q 'Start=0' "$work/game/Game.ini" 2>/dev/null && written=yes
   echo "$closed closed: playing=$playing $status Game.ini-written=$written"
 done
 CASES
 
-"$xvfb_run" -a -s "-screen 0 1024x768x24 -noreset" sh "$work/cases.sh" "$player" "$work"
+"$xvfb_run" -a -s "-screen 0 1024x768x24 -noreset" sh "$work/cases.sh" "$player" "$work" \
+  "$(cd "$(dirname "$0")" && pwd)/PlayerProcess.sh"

@@ -47,28 +47,7 @@ start() {
   pid=$!
 }
 
-# Whether the player has ended: the shell may have reaped it already, or it
-# is a zombie until waited for.
-gone() {
-  ! kill -0 "$pid" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$pid/status" 2>/dev/null
-}
-
-# Waits for the player's end, at most ten seconds, into $status.
-ended() {
-  for _ in $(seq 1000); do
-    gone && break
-    sleep 0.01
-  done
-  if gone; then
-    wait "$pid"
-    status="exit=$?"
-  else
-    kill -KILL "$pid"
-    wait "$pid"
-    status="still running"
-  fi
-  ended_at=$(now_ms)
-}
+. "$3"
 
 # Waits, at most a minute, for a window of that title into $shown.
 box() {
@@ -167,6 +146,7 @@ for _ in $(seq 6000); do
 done
 kill -TERM "$pid"
 ended
+ended_at=$(now_ms)
 log=$(iconv -f CP932 -t UTF-8 "$game/Log.txt")
 set_ups=$(echo "$log" | grep -c '画面モードの変更処理を開始します')
 closed=$(echo "$log" | grep -n 'ウインドウを閉じようとしています' | cut -d: -f1)
@@ -178,4 +158,5 @@ quick=no
 echo "window being made TERM: $status closed-after-the-screen=$after screen-set-ups=$set_ups within-a-start=$quick $(setting Start)"
 CASES
 
-"$xvfb_run" -a -s "-screen 0 1024x768x24 -noreset" sh "$work/cases.sh" "$player" "$work"
+"$xvfb_run" -a -s "-screen 0 1024x768x24 -noreset" sh "$work/cases.sh" "$player" "$work" \
+  "$(cd "$(dirname "$0")" && pwd)/PlayerProcess.sh"
