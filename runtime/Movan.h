@@ -43,8 +43,10 @@ StartRefusal LayerStartRefusal();
 // The refusing step's cause in English, for kStartRefusedNoDisplay (for
 // example "DISPLAY is not set"); empty when it gave none.
 const char* LayerStartRefusalDetail();
-// Runs the end sequence under the API lock, then ends the lock's life. 0;
-// nothing before LayerInit.
+// Runs the end sequence under the API lock, then ends the lock's life. 0.
+// Without a running layer (before LayerInit, or after one that failed) it
+// only closes the window system, which a look at the desktop or a message
+// box opens for the rest of the run.
 int LayerEnd();
 // Formatted text to the log, no line end added. Returns -1.
 int LogPrintf(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -544,8 +546,10 @@ void ShowMessageBox(const char* text, const char* title, int buttons = kMessageB
 // A box that reports the error the program then ends on (PrintErrorLine of
 // the same text, exit code 1): as ShowMessageBox, and where the box on screen
 // cannot be closed from outside, a request to end while it is up ends the
-// program at once that same way.
-void ShowErrorMessageBox(const char* text, const char* title, int buttons = kMessageBoxOk);
+// program at once that same way. endLine: the end's own stderr line (with its
+// line end) where the program ends with another line than the text's.
+void ShowErrorMessageBox(const char* text, const char* title, int buttons = kMessageBoxOk,
+                         const char* endLine = nullptr);
 // From now on SIGINT, SIGTERM and SIGHUP ask the program to end: once the
 // layer runs, the message pump closes the window as its close box does; at a
 // message box, see above.

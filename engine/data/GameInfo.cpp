@@ -53,17 +53,17 @@ int32_t GameInfo::FrameStep() const {
   return rate >= 1 && rate <= 60 ? 60 / rate : 1;
 }
 
-bool GameInfo::LoadGameData(const std::string& path) {
+bool GameInfo::LoadGameData(const std::string& path, const char* endLine) {
   FileBuffer file;
   if (!file.Load(path.c_str())) {
     const std::string text = "基本情報データ " + path + " がありません";
-    ShowErrorMessageBox(text.c_str(), "読み込みエラー", kMessageBoxOkCancel);
+    ShowErrorMessageBox(text.c_str(), "読み込みエラー", kMessageBoxOkCancel, endLine);
     return false;
   }
-  return ReadGameData(file, path);
+  return ReadGameData(file, path, endLine);
 }
 
-bool GameInfo::ReadGameData(ByteCursor& file, const std::string& path) {
+bool GameInfo::ReadGameData(ByteCursor& file, const std::string& path, const char* endLine) {
   DataFileFrame frame;
   int32_t endOffset = 0;
   int32_t keyLength = 0;
@@ -77,7 +77,7 @@ bool GameInfo::ReadGameData(ByteCursor& file, const std::string& path) {
   ok = ok && file.ReadI32(firstTable) && file.ReadI32(secondTable) && keyLength >= 0 &&
        BuildArchiveKey(file, keyLength, firstTable, secondTable, key) && endOffset >= 0 && endOffset < file.Size();
   if (!ok) {
-    ShowErrorMessageBox("基本情報データ Game.dat が破損しています", "読み込みエラー");
+    ShowErrorMessageBox("基本情報データ Game.dat が破損しています", "読み込みエラー", kMessageBoxOk, endLine);
     return false;
   }
   settingStrings[kArchiveKey] = std::move(key);

@@ -51,10 +51,12 @@ struct GameInfo {
 
   // Reads the game-information file at path. False when it cannot be read
   // (after a message box); a damaged end byte is reported on the error screen
-  // and loading goes on.
-  bool LoadGameData(const std::string& path);
+  // and loading goes on. endLine: the program's stderr line for the end that
+  // follows a file that cannot be read, when it has one of its own (see
+  // ShowErrorMessageBox).
+  bool LoadGameData(const std::string& path, const char* endLine = nullptr);
   // The same on a file already in memory.
-  bool ReadGameData(ByteCursor& file, const std::string& path);
+  bool ReadGameData(ByteCursor& file, const std::string& path, const char* endLine = nullptr);
 };
 
 // The game's settings, read at start-up.

@@ -20,5 +20,5 @@ int32_t FrameCounter(bool count);
 void DebugInfo(float creditPerFrame);
 
 // The F4 and F5 indexes, the counters and the last debug-line flag seen as
-// at program start (they last for the whole run; tests start afresh).
+// at program start (they last for the whole run; each run starts afresh).
 void ResetFunctionKeyState();

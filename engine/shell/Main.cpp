@@ -100,10 +100,11 @@ int main(int argc, char** argv) {
   }
   // Ctrl+C, kill and a closed terminal end the game as its close box does.
   CatchEndSignals();
-  const PlayerExit exit = RunPlayer(commandLine);
+  const std::string noGameData = "movan-player: " + (folder.empty() ? "the current folder" : "'" + folder + "'") +
+                                 " holds no readable Game.dat; is it a game folder?\n";
+  const PlayerExit exit = RunPlayer(commandLine, noGameData);
   if (!exit.gameDataRead) {
-    std::fprintf(stderr, "movan-player: %s holds no readable Game.dat; is it a game folder?\n",
-                 folder.empty() ? "the current folder" : ("'" + folder + "'").c_str());
+    std::fputs(noGameData.c_str(), stderr);
     return 1;
   }
   if (exit.code == -1) {

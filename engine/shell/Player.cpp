@@ -16,6 +16,7 @@
 #include "engine/presentation/text/TextResources.h"
 #include "engine/services/ErrorEnding.h"
 #include "engine/services/StartupSettings.h"
+#include "engine/shell/FunctionKeys.h"
 #include "engine/shell/GameIni.h"
 #include "engine/shell/GameScene.h"
 #include "engine/shell/LiveServices.h"
@@ -109,13 +110,23 @@ void SceneLoop() {
   }
 }
 
+// A start that ends before the game: what the start took is given back, and
+// the window system a look at the desktop or a box opened is closed.
+void EndBeforeTheGame() {
+  RemovePrivateFonts();
+  UnloadSpeech();
+  LayerEnd();
+}
+
 }  // namespace
 
-PlayerExit RunPlayer(const std::string& commandLine) {
+PlayerExit RunPlayer(const std::string& commandLine, const std::string& gameDataEndLine) {
   PlayerExit exit;
   // The settings as the program starts with them (the proxy texts and the
   // screenshot switch stay so when there is no Game.ini).
   Settings = PlayerSettings();
+  // As in a new process: no function key held, no F5 choice made.
+  ResetFunctionKeyState();
   TestPlayFlag = IsTestPlayCommandLine(commandLine.c_str()) ? 1 : 0;
   int desktopDepth = 32;
   GetDesktopMetrics(nullptr, nullptr, &desktopDepth);
@@ -127,9 +138,8 @@ PlayerExit RunPlayer(const std::string& commandLine) {
   if (TestPlayFlag) LogPrintf("フォント読み込み完了\n");
 
   GameInformation = GameInfo();
-  if (!GameInformation.LoadGameData("Game.dat")) {
-    RemovePrivateFonts();
-    UnloadSpeech();
+  if (!GameInformation.LoadGameData("Game.dat", gameDataEndLine.empty() ? nullptr : gameDataEndLine.c_str())) {
+    EndBeforeTheGame();
     return exit;
   }
   exit.gameDataRead = true;
@@ -156,8 +166,7 @@ PlayerExit RunPlayer(const std::string& commandLine) {
   // request waits for the message pump and ends the game as its window's
   // close does.
   if (IsEndRequestedByUser()) {
-    RemovePrivateFonts();
-    UnloadSpeech();
+    EndBeforeTheGame();
     return exit;
   }
 
@@ -165,6 +174,7 @@ PlayerExit RunPlayer(const std::string& commandLine) {
     exit.code = -1;
     exit.refusal = LayerStartRefusal();
     exit.refusalDetail = LayerStartRefusalDetail();
+    EndBeforeTheGame();
     return exit;
   }
   ChooseDrawingPath();

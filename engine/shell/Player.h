@@ -22,8 +22,10 @@ struct PlayerExit {
 };
 
 // commandLine: the program's arguments after the game folder, as one text;
-// exactly "Test_Of_Main" starts a test play.
-PlayerExit RunPlayer(const std::string& commandLine);
+// exactly "Test_Of_Main" starts a test play. gameDataEndLine: the stderr
+// line (with its line end) the program ends with when "Game.dat" cannot be
+// read, for the end at its box (see ShowErrorMessageBox).
+PlayerExit RunPlayer(const std::string& commandLine, const std::string& gameDataEndLine = {});
 
 // The scene of the running player; null before start-up builds it and after
 // shutdown.

@@ -10,8 +10,8 @@
 
 #include "runtime/host/input/IbusInputContext.h"
 #include "runtime/host/input/InputMethodState.h"
+#include "runtime/host/system/HeadlessVideoDriver.h"
 #include "runtime/host/system/TextConversion.h"
-#include "runtime/host/system/VideoSubsystem.h"
 
 namespace {
 

@@ -24,9 +24,12 @@ bool HostTakeEndRequestForWindow();
 
 // SDL's own message box cannot be closed from outside: while it is up a
 // signal ends the process at once. A box that reports the error the program
-// ends on passes that end's stderr line (UTF-8, with its line end): the
-// signal writes it and ends with status 1, as the error's own end does;
-// without one the status is 0, as an end during play gives.
+// ends on passes that end's stderr line (with its line end): the signal
+// writes it and ends with status 1, as the error's own end does; without
+// one the status is 0, as an end during play gives. The line is copied into
+// storage of its own. SDL shows that box in a forked process: a process
+// forked while it is up ends with the player, passes a signal it gets to
+// the player, and leaves the player's output and lock alone.
 void HostEndAtOnceOnSignal(const char* errorLine);
 void HostStopEndingAtOnce();
 

@@ -1,6 +1,7 @@
 #include "runtime/host/system/InstanceLock.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 
 #include "runtime/host/files/WriteOpen.h"
@@ -18,6 +20,15 @@ namespace {
 
 std::atomic<bool> gEnabled{true};
 int gFd = -1;
+
+// A forked process is not the running game (SDL shows its own message box
+// in one): its copy of the lock goes, so that the lock is free the moment
+// the player ends.
+void DropLockInChild() {
+  if (gFd < 0) return;
+  close(gFd);
+  gFd = -1;
+}
 
 bool IsPrivateFolder(const char* path) {
   struct stat st;
@@ -65,6 +76,8 @@ bool HostAcquireInstanceLock(const char* classNameCp932) {
     close(fd);
     return !heldElsewhere;
   }
+  static std::once_flag watchingForks;
+  std::call_once(watchingForks, [] { pthread_atfork(nullptr, nullptr, DropLockInChild); });
   gFd = fd;
   return true;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One running copy per window class: a lock file named from the class name,
 // held while the window lives. A second process asking for the same name is
-// refused.
+// refused. A process forked from the holder does not hold it.
 
 #include <string>
 

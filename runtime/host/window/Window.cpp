@@ -5,13 +5,14 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 #include <vector>
 
 #include "runtime/host/input/InputMethodContext.h"
 #include "runtime/host/system/TextConversion.h"
-#include "runtime/host/system/VideoSubsystem.h"
 #include "runtime/host/window/PictureFit.h"
 #include "runtime/host/window/SdlWindow.h"
+#include "runtime/host/window/VideoSubsystem.h"
 #include "runtime/host/window/WindowMessages.h"
 #include "runtime/host/window/WindowSystemGeometry.h"
 #include "runtime/host/window/WindowTimers.h"
@@ -24,6 +25,10 @@ struct IconImage {
   int height;
 };
 
+// Opened at the first look and kept to the end: an X server that loses its
+// last client resets, and a connection made meanwhile is refused. A message
+// box may be the first to look, on any thread.
+std::mutex gVideoMutex;
 bool gVideoStarted = false;
 SDL_Window* gWindow = nullptr;
 SDL_Renderer* gRenderer = nullptr;
@@ -113,6 +118,7 @@ HostPictureFit FitOfWindow() {
 }  // namespace
 
 bool HostVideoStart() {
+  const std::lock_guard<std::mutex> lock(gVideoMutex);
   if (gVideoStarted) return true;
   SetHintsBeforeVideo();
   if (!HostStartVideoSubsystem()) return false;
@@ -124,11 +130,12 @@ bool HostVideoStart() {
 }
 
 void HostVideoStop() {
+  const std::lock_guard<std::mutex> lock(gVideoMutex);
   if (!gVideoStarted) return;
   HostWindowDestroy();
   HostDiscardMessages();
   SDL_DelEventWatch(WatchWindowEvents, nullptr);
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  HostQuitVideoSubsystem();
   gVideoStarted = false;
   gWindowsUseGl = false;
   // With nothing of SDL left in use, let it free what it keeps for the
@@ -137,13 +144,9 @@ void HostVideoStop() {
 }
 
 HostDesktop HostDesktopMetrics() {
-  if (gVideoStarted) return QueryDesktop();
-  // A look before the window system is in use: start it for the question.
-  SetHintsBeforeVideo();
-  if (!HostStartVideoSubsystem()) return HostDesktop{0, 0, 32};
-  const HostDesktop desktop = QueryDesktop();
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return desktop;
+  // A look before the window exists opens the window system for good.
+  if (!HostVideoStart()) return HostDesktop{0, 0, 32};
+  return QueryDesktop();
 }
 
 void HostClientSizeInside(const HostRect& area, const HostRect& borders, int* width, int* height) {
@@ -154,16 +157,10 @@ void HostClientSizeInside(const HostRect& area, const HostRect& borders, int* wi
 }
 
 void HostWorkAreaClientSize(int* width, int* height) {
-  const bool started = gVideoStarted;
-  if (!started) {
-    // A look before the window system is in use: start it for the question.
-    SetHintsBeforeVideo();
-    if (!HostStartVideoSubsystem()) {
-      *width = 0;
-      *height = 0;
-      return;
-    }
-  }
+  *width = 0;
+  *height = 0;
+  // A look before the window exists opens the window system for good.
+  if (!HostVideoStart()) return;
   int display = gWindow ? SDL_GetWindowDisplayIndex(gWindow) : 0;
   if (display < 0) display = 0;
   SDL_Rect usable;
@@ -176,7 +173,6 @@ void HostWorkAreaClientSize(int* width, int* height) {
   }
   const Borders b = WindowBorders(HostWindowStyle::Windowed);
   HostClientSizeInside(area, HostRect{b.left, b.top, b.right, b.bottom}, width, height);
-  if (!started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 uint32_t HostWindowCreate(const char* titleCp932, HostWindowStyle style, const HostRect& frame) {

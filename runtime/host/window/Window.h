@@ -17,9 +17,12 @@ struct HostRect {
 
 enum class HostWindowStyle { Windowed, FullScreen };
 
-// Starts the window system (once; false when no window system that shows
-// windows starts, HostVideoStartFailure telling why) and stops it again,
-// dropping any queued message.
+// Opens the window system (once; false when no window system that shows
+// windows starts, HostVideoStartFailure telling why). It stays open from
+// the first look (the desktop's size, the work area, a message box before
+// the window) until HostVideoStop, at the end, closes it, dropping any
+// queued message: a start never closes its last connection to the window
+// system and opens another.
 bool HostVideoStart();
 void HostVideoStop();
 

@@ -163,7 +163,10 @@ int LayerInit() {
 }
 
 int LayerEnd() {
-  if (!gPlatform.initialised) return 0;
+  if (!gPlatform.initialised) {
+    HostVideoStop();
+    return 0;
+  }
   ApiLock();
   const int result = EndLayerSystems();
   ApiUnlock();

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "runtime/Movan.h"
+#include "runtime/host/messagebox/MessageBox.h"
 #include "runtime/host/system/EndRequest.h"
-#include "runtime/host/system/MessageBox.h"
 #include "runtime/host/system/ProcessExit.h"
 #include "runtime/host/system/TextConversion.h"
 
@@ -39,8 +39,8 @@ void ShowMessageBox(const char* text, const char* title, int buttons) {
   HostMessageBox(text, title, ButtonsOf(buttons));
 }
 
-void ShowErrorMessageBox(const char* text, const char* title, int buttons) {
-  HostMessageBox(text, title, ButtonsOf(buttons), ErrorLine(text ? text : "").c_str());
+void ShowErrorMessageBox(const char* text, const char* title, int buttons, const char* endLine) {
+  HostMessageBox(text, title, ButtonsOf(buttons), endLine ? endLine : ErrorLine(text ? text : "").c_str());
 }
 
 void CatchEndSignals() { HostCatchEndSignals(); }

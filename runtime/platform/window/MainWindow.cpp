@@ -4,19 +4,19 @@
 
 #include "runtime/Movan.h"
 #include "runtime/host/system/Clock.h"
-#include "runtime/host/window/Cursor.h"
 #include "runtime/host/system/InstanceLock.h"
 #include "runtime/host/system/SystemMemory.h"
-#include "runtime/host/system/VideoSubsystem.h"
+#include "runtime/host/window/Cursor.h"
+#include "runtime/host/window/VideoSubsystem.h"
 #include "runtime/host/window/Window.h"
 #include "runtime/host/window/WindowMessages.h"
 #include "runtime/platform/base/Log.h"
-#include "runtime/platform/window/MessagePump.h"
 #include "runtime/platform/base/NumberHelpers.h"
-#include "runtime/platform/system/PlatformState.h"
 #include "runtime/platform/base/StringHelpers.h"
 #include "runtime/platform/input/TextInput.h"
+#include "runtime/platform/system/PlatformState.h"
 #include "runtime/platform/system/TimeSource.h"
+#include "runtime/platform/window/MessagePump.h"
 
 namespace {
 

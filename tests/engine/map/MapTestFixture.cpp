@@ -5,7 +5,7 @@
 #include "engine/services/DataFolder.h"
 #include "engine/services/ErrorScreen.h"
 #include "engine/services/StartupSettings.h"
-#include "runtime/host/system/MessageBox.h"
+#include "runtime/host/messagebox/MessageBox.h"
 #include "runtime/host/system/ProcessExit.h"
 #include "tests/support/DatabaseBuilder.h"
 #include "tests/support/MapFileWriter.h"

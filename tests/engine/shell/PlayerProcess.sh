@@ -8,18 +8,18 @@ gone() {
 }
 
 # Waits for the player's end, at most ten seconds, into $status: "exit=" its
-# status, or "still running" when it had to be killed.
+# status, or "still running" when it had to be killed. Once it is seen gone
+# it is only waited for: a second look could find it reaped in between.
 ended() {
   for _ in $(seq 1000); do
-    gone && break
+    if gone; then
+      wait "$pid"
+      status="exit=$?"
+      return
+    fi
     sleep 0.01
   done
-  if gone; then
-    wait "$pid"
-    status="exit=$?"
-  else
-    kill -KILL "$pid"
-    wait "$pid"
-    status="still running"
-  fi
+  kill -KILL "$pid"
+  wait "$pid"
+  status="still running"
 }

@@ -19,6 +19,7 @@
 #include "engine/events/variables/VariableStore.h"
 #include "runtime/Movan.h"
 #include "runtime/host/files/HeldFolder.h"
+#include "runtime/host/window/VideoSubsystem.h"
 #include "runtime/graphics/screen/OwedClear.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/softrender/MemImg.h"
@@ -423,6 +424,25 @@ TEST_F(PlayerTest, AFolderWithoutGameDatEndsAtOnceWithoutWritingAnything) {
   ASSERT_EQ(play.messageBoxes.size(), 1u);
   EXPECT_EQ(play.messageBoxes[0], "読み込みエラー: 基本情報データ Game.dat がありません");
   EXPECT_FALSE(FileExists(dir.File("Game.ini")));
+}
+
+// A run opens the window system at its first look at the desktop and keeps
+// it open to its end, through the first-start notice and the window: SDL's
+// video starts once and quits once, also in a run that ends before the game.
+TEST_F(PlayerTest, ARunStartsTheWindowSystemOnceAndQuitsItOnce) {
+  for (const bool withGame : {true, false}) {
+    SCOPED_TRACE(withGame ? "a first start" : "no Game.dat");
+    TestDirectory folder;
+    if (withGame) WriteGameFolder(folder.Path(), SmallGame());
+    PlayHarness play(folder.Path());
+    const HostVideoSubsystemCounts before = HostVideoSubsystemStartsAndQuits();
+    play.Play(2);
+    const HostVideoSubsystemCounts after = HostVideoSubsystemStartsAndQuits();
+    EXPECT_EQ(play.exit.gameDataRead, withGame);
+    EXPECT_EQ(play.messageBoxes.size(), 1u);
+    EXPECT_EQ(after.starts - before.starts, 1);
+    EXPECT_EQ(after.quits - before.quits, 1);
+  }
 }
 
 }  // namespace

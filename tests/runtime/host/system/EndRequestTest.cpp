@@ -5,8 +5,14 @@
 // its own, so the test program's signals stay as they were.
 
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "runtime/host/system/EndRequest.h"
 
@@ -65,6 +71,108 @@ TEST(EndRequestTest, WhileSdlsOwnBoxIsUpASignalEndsTheProcessAsTheBoxsEndWould) 
         _exit(HostEndRequested() ? 0 : 3);
       },
       ::testing::ExitedWithCode(0), "^$");
+}
+
+// The line is the box's own copy, kept until the next box: what the caller
+// passed may be gone, and a later box's line replaces it whole, however long.
+TEST(EndRequestTest, TheLineWrittenIsTheLastBoxsOwnCopy) {
+  EXPECT_EXIT(
+      {
+        HostCatchEndSignals();
+        {
+          std::string first = "movan-player: the first error\n";
+          HostEndAtOnceOnSignal(first.c_str());
+          first.assign(first.size(), 'x');
+        }
+        HostStopEndingAtOnce();
+        std::string second = "movan-player: the second error\n";
+        HostEndAtOnceOnSignal(second.c_str());
+        second.assign(second.size(), 'x');
+        raise(SIGTERM);
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(1), "^movan-player: the second error\n$");
+  EXPECT_EXIT(
+      {
+        HostCatchEndSignals();
+        HostEndAtOnceOnSignal((std::string(10000, 'e') + "\n").c_str());
+        raise(SIGTERM);
+        _exit(3);
+      },
+      ::testing::ExitedWithCode(1), "^e{4095}\n$");
+}
+
+bool Gone(pid_t pid) {
+  if (kill(pid, 0) != 0) return true;
+  // Left to whoever reaps orphans, it may stay a zombie a while.
+  std::ifstream status("/proc/" + std::to_string(pid) + "/stat");
+  std::string pidField, name, state;
+  return status >> pidField >> name >> state && state == "Z";
+}
+
+bool GoneWithin(pid_t pid, int ms) {
+  for (int waited = 0; waited < ms; waited += 10) {
+    if (Gone(pid)) return true;
+    usleep(10000);
+  }
+  return Gone(pid);
+}
+
+// SDL shows its X11 box in a forked process. A "player" here forks a "box"
+// while the box is up, as SDL does, and the signal goes to one of them: the
+// player ends as at its error box, the line once, and the box ends with it
+// and keeps none of the player's output open.
+TEST(EndRequestTest, TheBoxsOwnProcessEndsWithThePlayerWhicheverGetsTheSignal) {
+  struct Case {
+    const char* to;
+    int signal;
+  } cases[] = {{"player", SIGTERM}, {"box", SIGTERM}, {"both", SIGINT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    int output[2];
+    int ids[2];
+    ASSERT_EQ(pipe(output), 0);
+    ASSERT_EQ(pipe(ids), 0);
+    const pid_t player = fork();
+    ASSERT_GE(player, 0);
+    if (player == 0) {
+      dup2(output[1], STDERR_FILENO);
+      close(output[0]);
+      close(output[1]);
+      close(ids[0]);
+      HostCatchEndSignals();
+      HostEndAtOnceOnSignal("movan-player: the error\n");
+      const pid_t box = fork();
+      if (box == 0) {
+        for (;;) pause();
+      }
+      [[maybe_unused]] const ssize_t sent = write(ids[1], &box, sizeof box);
+      for (;;) pause();
+    }
+    close(output[1]);
+    close(ids[1]);
+    pid_t box = 0;
+    ASSERT_EQ(read(ids[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+    close(ids[0]);
+    // The box's process is made and waits.
+    usleep(50000);
+    if (c.to != std::string("box")) kill(player, c.signal);
+    if (c.to != std::string("player")) kill(box, c.signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(player, &status, 0), player);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    // The output closes as the player ends: nothing else holds it.
+    std::string written;
+    pollfd wait = {output[0], POLLIN, 0};
+    char buffer[256];
+    ssize_t got = 1;
+    while (poll(&wait, 1, 2000) == 1 && (got = read(output[0], buffer, sizeof buffer)) > 0) written.append(buffer, got);
+    EXPECT_EQ(got, 0) << "the output stayed open";
+    close(output[0]);
+    EXPECT_EQ(written, "movan-player: the error\n");
+    EXPECT_TRUE(GoneWithin(box, 2000)) << "the box's process outlived the player";
+    if (!Gone(box)) kill(box, SIGKILL);
+  }
 }
 
 }  // namespace

@@ -322,7 +322,9 @@ TEST_F(LayerLifeCycleTest, WithoutADisplayThatShowsWindowsTheWindowStepRefusesAn
     std::string cause;
   };
   const Case cases[] = {
-      {"no-such-driver", std::nullopt, "SDL_VIDEODRIVER=no-such-driver did not start"},
+      // SDL's own words follow.
+      {"no-such-driver", std::nullopt,
+       "SDL_VIDEODRIVER=no-such-driver did not start: no-such-driver not available"},
       {std::nullopt, std::nullopt, "DISPLAY is not set"},
       {std::nullopt, noServer, "no X server answers at " + noServer},
       {"x11", noServer, "no X server answers at " + noServer},

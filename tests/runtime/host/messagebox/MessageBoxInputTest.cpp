@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "runtime/host/system/MessageBoxInput.h"
+#include "runtime/host/messagebox/MessageBoxInput.h"
 #include "tests/support/FakeGlyphSource.h"
 
 namespace {

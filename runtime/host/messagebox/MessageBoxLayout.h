@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "runtime/host/fonts/GlyphSource.h"
-#include "runtime/host/system/MessageBox.h"
+#include "runtime/host/messagebox/MessageBox.h"
 
 // A run of text drawn from a pen position on a baseline.
 struct MessageBoxText {

@@ -1,4 +1,4 @@
-#include "runtime/host/system/MessageBoxLayout.h"
+#include "runtime/host/messagebox/MessageBoxLayout.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "runtime/host/system/MessageBoxLayout.h"
+#include "runtime/host/messagebox/MessageBoxLayout.h"
 
 class MessageBoxInput {
  public:

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/host/system/MessageBoxLayout.h"
+#include "runtime/host/messagebox/MessageBoxLayout.h"
 #include "tests/support/FakeGlyphSource.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "runtime/host/system/MessageBox.h"
+#include "runtime/host/messagebox/MessageBox.h"
 
 #include <SDL.h>
 
@@ -7,10 +7,10 @@
 #include <cstdlib>
 #include <string>
 
+#include "runtime/host/messagebox/MessageBoxWindow.h"
 #include "runtime/host/system/EndRequest.h"
-#include "runtime/host/system/MessageBoxWindow.h"
+#include "runtime/host/system/HeadlessVideoDriver.h"
 #include "runtime/host/system/TextConversion.h"
-#include "runtime/host/system/VideoSubsystem.h"
 
 namespace {
 

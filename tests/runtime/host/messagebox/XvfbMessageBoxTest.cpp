@@ -14,9 +14,9 @@
 
 #include "runtime/ShiftJis.h"
 #include "runtime/host/fonts/GlyphSource.h"
-#include "runtime/host/system/MessageBox.h"
-#include "runtime/host/system/MessageBoxLayout.h"
-#include "runtime/host/system/MessageBoxPainter.h"
+#include "runtime/host/messagebox/MessageBox.h"
+#include "runtime/host/messagebox/MessageBoxLayout.h"
+#include "runtime/host/messagebox/MessageBoxPainter.h"
 #include "runtime/host/system/TextConversion.h"
 
 // Last: the window system's macros clash with the test framework's names.

@@ -1,4 +1,4 @@
-#include "runtime/host/system/MessageBoxWindow.h"
+#include "runtime/host/messagebox/MessageBoxWindow.h"
 
 #include <SDL.h>
 
@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "runtime/host/fonts/GlyphSource.h"
+#include "runtime/host/messagebox/MessageBoxInput.h"
+#include "runtime/host/messagebox/MessageBoxLayout.h"
+#include "runtime/host/messagebox/MessageBoxPainter.h"
 #include "runtime/host/system/EndRequest.h"
-#include "runtime/host/system/MessageBoxInput.h"
-#include "runtime/host/system/MessageBoxLayout.h"
-#include "runtime/host/system/MessageBoxPainter.h"
 #include "runtime/host/system/TextConversion.h"
-#include "runtime/host/system/VideoSubsystem.h"
+#include "runtime/host/window/Window.h"
 
 namespace {
 
@@ -21,16 +21,6 @@ namespace {
 constexpr Uint32 kWaitMs = 100;
 // Events of other windows kept while the box is up; beyond, they are dropped.
 constexpr size_t kKeptEventsMax = 4096;
-
-struct Video {
-  Video() : started(HostStartVideoSubsystem()) {}
-  ~Video() {
-    if (started) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  Video(const Video&) = delete;
-  Video& operator=(const Video&) = delete;
-  bool started;
-};
 
 struct Face {
   explicit Face(const HostGlyphSource& glyphs) : source(glyphs), id(glyphs.openFace(MessageBoxFaceRequest(), &metrics)) {}
@@ -128,8 +118,9 @@ int RunBox(const MessageBoxLayout& layout, const std::vector<uint32_t>& picture,
 
 DrawnBox ShowDrawnMessageBox(const char* text, const char* title, HostMessageBoxButtons buttons,
                              HostMessageBoxWatcher watcher, int* answer) {
-  Video video;
-  if (!video.started) return DrawnBox::NoScreen;
+  // The box opens the window system for the game's window too, when it
+  // comes first.
+  if (!HostVideoStart()) return DrawnBox::NoScreen;
   const HostGlyphSource& source = *HostCurrentGlyphSource();
   Face face(source);
   if (face.id < 0) return DrawnBox::NotDrawn;

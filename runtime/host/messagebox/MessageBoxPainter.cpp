@@ -1,4 +1,4 @@
-#include "runtime/host/system/MessageBoxPainter.h"
+#include "runtime/host/messagebox/MessageBoxPainter.h"
 
 namespace {
 

@@ -1,14 +1,14 @@
 #pragma once
 // The message box as a small window of our own: the painted picture of its
 // layout in an SDL window (its surface, no renderer), waited on until an
-// answer. It needs no other window and starts SDL's video itself when it is
-// not running yet. Events meant for other windows are kept and put back in
+// answer. It needs no other window, and opens the window system (for good)
+// when it is not open yet. Events meant for other windows are kept and put back in
 // the queue when the box closes; a request to end the program closes the box
 // and stays in the queue too.
 
 #include <cstdint>
 
-#include "runtime/host/system/MessageBox.h"
+#include "runtime/host/messagebox/MessageBox.h"
 
 enum class DrawnBox {
   Answered,

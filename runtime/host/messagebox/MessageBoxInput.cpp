@@ -1,4 +1,4 @@
-#include "runtime/host/system/MessageBoxInput.h"
+#include "runtime/host/messagebox/MessageBoxInput.h"
 
 MessageBoxInput::MessageBoxInput(const MessageBoxLayout& layout, uint32_t windowId)
     : layout_(layout), windowId_(windowId) {}

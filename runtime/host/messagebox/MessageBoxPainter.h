@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "runtime/host/system/MessageBoxLayout.h"
+#include "runtime/host/messagebox/MessageBoxLayout.h"
 
 // 0xRRGGBB
 constexpr uint32_t kMessageBoxInk = 0x000000;

@@ -9,10 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/host/messagebox/MessageBox.h"
+#include "runtime/host/messagebox/MessageBoxWindow.h"
 #include "runtime/host/system/EndRequest.h"
-#include "runtime/host/system/MessageBox.h"
-#include "runtime/host/system/MessageBoxWindow.h"
 #include "runtime/host/system/TextConversion.h"
+#include "runtime/host/window/VideoSubsystem.h"
+#include "runtime/host/window/Window.h"
 #include "tests/support/FakeGlyphSource.h"
 
 namespace {
@@ -49,13 +51,13 @@ TEST(MessageBoxTest, WithoutADisplayTheBoxGoesToStderrInUtf8) {
 class DrawnBoxTest : public testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    ASSERT_TRUE(HostVideoStart()) << HostVideoStartFailure();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
     gWatched = 0;
     gWindow = 0;
   }
   void TearDown() override {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    HostVideoStop();
     HostForgetEndRequest();
   }
 
@@ -153,6 +155,36 @@ TEST_F(DrawnBoxTest, AnEndSignalClosesTheBoxAndIsKeptAsARequestToEnd) {
   EXPECT_EQ(answer, kHostAnswerOk);
   EXPECT_LT(gWatched, 5) << "closed at the next look, not after a wait for input";
   EXPECT_TRUE(HostEndRequested());
+}
+
+// A start looks at the desktop, shows its first-start notice, looks at the
+// work area, makes its window and ends: the window system is opened once, at
+// the first look, and closed once, at the end. (An X server whose last client
+// leaves resets, and refuses the next connection meanwhile.)
+TEST(MessageBoxVideoTest, ABoxBeforeTheWindowKeepsTheWindowSystemOpenForIt) {
+  FakeGlyphSource glyphs;
+  const HostVideoSubsystemCounts before = HostVideoSubsystemStartsAndQuits();
+  EXPECT_GT(HostDesktopMetrics().width, 0);
+  int answer = 0;
+  const HostMessageBoxWatcher pressEnter = [](uint32_t window) {
+    SDL_Event enter = KeyDown(SDLK_RETURN, window);
+    SDL_PushEvent(&enter);
+  };
+  EXPECT_EQ(ShowDrawnMessageBox("本文", "題名", HostMessageBoxButtons::Ok, pressEnter, &answer), DrawnBox::Answered);
+  EXPECT_EQ(answer, kHostAnswerOk);
+  int width = 0;
+  int height = 0;
+  HostWorkAreaClientSize(&width, &height);
+  EXPECT_GT(width, 0);
+  ASSERT_TRUE(HostVideoStart());
+  EXPECT_NE(HostWindowCreate("t", HostWindowStyle::Windowed, HostRect{0, 0, 640, 480}), 0u);
+  const HostVideoSubsystemCounts open = HostVideoSubsystemStartsAndQuits();
+  EXPECT_EQ(open.starts - before.starts, 1);
+  EXPECT_EQ(open.quits - before.quits, 0);
+  HostVideoStop();
+  const HostVideoSubsystemCounts after = HostVideoSubsystemStartsAndQuits();
+  EXPECT_EQ(after.starts - before.starts, 1);
+  EXPECT_EQ(after.quits - before.quits, 1);
 }
 
 }  // namespace
