@@ -8,16 +8,14 @@ int AtLeastOne(int value) { return value < 1 ? 1 : value; }
 
 int Clamp(int value, int low, int high) { return value < low ? low : value > high ? high : value; }
 
-// (2 * value + 1) * to / (2 * from), rounded down (negatives too): the cell
-// of the other grid that holds the centre of this one's pixel.
-int CentreToCell(int value, int from, int to) {
+}  // namespace
+
+int HostCentreToCell(int value, int from, int to) {
   const int64_t scaled = (2 * static_cast<int64_t>(value) + 1) * to;
   const int64_t cells = 2 * static_cast<int64_t>(from);
   const int64_t q = scaled / cells;
   return static_cast<int>(scaled % cells < 0 ? q - 1 : q);
 }
-
-}  // namespace
 
 HostPictureFit HostFitPicture(int windowWidth, int windowHeight, int screenWidth, int screenHeight) {
   if (windowWidth <= 0 || windowHeight <= 0 || screenWidth <= 0 || screenHeight <= 0) {
@@ -42,12 +40,12 @@ HostPictureFit HostFitPicture(int windowWidth, int windowHeight, int screenWidth
 
 void HostFitWindowToScreen(const HostPictureFit& fit, int screenWidth, int screenHeight, int* x, int* y) {
   if (fit.width <= 0 || fit.height <= 0 || screenWidth <= 0 || screenHeight <= 0) return;
-  *x = Clamp(CentreToCell(*x - fit.x, fit.width, screenWidth), 0, screenWidth - 1);
-  *y = Clamp(CentreToCell(*y - fit.y, fit.height, screenHeight), 0, screenHeight - 1);
+  *x = Clamp(HostCentreToCell(*x - fit.x, fit.width, screenWidth), 0, screenWidth - 1);
+  *y = Clamp(HostCentreToCell(*y - fit.y, fit.height, screenHeight), 0, screenHeight - 1);
 }
 
 void HostFitScreenToWindow(const HostPictureFit& fit, int screenWidth, int screenHeight, int* x, int* y) {
   if (fit.width <= 0 || fit.height <= 0 || screenWidth <= 0 || screenHeight <= 0) return;
-  *x = fit.x + CentreToCell(*x, screenWidth, fit.width);
-  *y = fit.y + CentreToCell(*y, screenHeight, fit.height);
+  *x = fit.x + HostCentreToCell(*x, screenWidth, fit.width);
+  *y = fit.y + HostCentreToCell(*y, screenHeight, fit.height);
 }

@@ -11,6 +11,12 @@ struct HostPictureFit {
   int height;
 };
 
+// The cell of `to` cells under the centre of cell `value` of `from` cells
+// laid over the same length: floor((2 * value + 1) * to / (2 * from)), so that
+// a cell before the first (a negative value) never lands on the first.
+// `from` must be positive.
+int HostCentreToCell(int value, int from, int to);
+
 // A window or screen without area gives the whole window.
 HostPictureFit HostFitPicture(int windowWidth, int windowHeight, int screenWidth, int screenHeight);
 

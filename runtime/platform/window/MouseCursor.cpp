@@ -1,11 +1,10 @@
 // The mouse as the engine sees it: the cursor's visibility, its position in
 // screen pixels of the game, and the wheel.
 
-#include <cstdint>
-
 #include "runtime/Movan.h"
 
 #include "runtime/host/window/Cursor.h"
+#include "runtime/host/window/PictureFit.h"
 #include "runtime/host/window/WindowMessages.h"
 #include "runtime/platform/window/MainWindow.h"
 #include "runtime/platform/base/NumberHelpers.h"
@@ -15,10 +14,11 @@ namespace {
 
 // The screen pixel under a window pixel's centre, where the window shows the
 // screen's pixels stretched over `shown` pixels from its edge, as the
-// renderers sample; beyond the picture the same line, truncated toward zero.
+// renderers sample; beyond the picture the same line, so that a position
+// outside it never reads as one on it.
 int ScreenPixelUnderCentre(int offset, int shown, int screen) {
   if (shown <= 0) return offset;
-  return static_cast<int>((2 * static_cast<int64_t>(offset) + 1) * screen / (2 * static_cast<int64_t>(shown)));
+  return HostCentreToCell(offset, shown, screen);
 }
 
 }  // namespace

@@ -72,12 +72,12 @@ TEST_F(MainWindowTest, WheelNotchesCountOnePerMessageBySign) {
   }
 }
 
-TEST_F(MainWindowTest, MousePositionIsDividedByTheScaleAndTruncated) {
+TEST_F(MainWindowTest, MousePositionIsDividedByTheScaleRoundingDown) {
   Start(2.0);
   struct Case {
     int dx, dy;  // from the client origin, in screen pixels
     int x, y;
-  } cases[] = {{101, 51, 50, 25}, {0, 0, 0, 0}, {-3, 1279, -1, 639}, {1279, 959, 639, 479}};
+  } cases[] = {{101, 51, 50, 25}, {0, 0, 0, 0}, {-3, 1279, -2, 639}, {-2, -1, -1, -1}, {1279, 959, 639, 479}};
   for (const Case& c : cases) {
     HostSetCursorPos(Client().left + c.dx, Client().top + c.dy);
     int x = -99;
@@ -87,6 +87,20 @@ TEST_F(MainWindowTest, MousePositionIsDividedByTheScaleAndTruncated) {
     EXPECT_EQ(y, c.y) << c.dy;
   }
   GetMousePosition(nullptr, nullptr);
+}
+
+// At the screen's own size every position reads as itself, those just
+// outside the picture too: never as a pixel on its edge.
+TEST_F(MainWindowTest, AtScaleOneThePositionsAroundThePictureReadAsThemselves) {
+  Start(1.0);
+  for (int offset : {-3, -2, -1, 0, 639, 640}) {
+    HostSetCursorPos(Client().left + offset, Client().top + offset);
+    int x = -99;
+    int y = -99;
+    GetMousePosition(&x, &y);
+    EXPECT_EQ(x, offset);
+    EXPECT_EQ(y, offset);
+  }
 }
 
 // At a scale that is not whole (F4's fit to the screen), the window pixel
