@@ -446,6 +446,13 @@ int CaptureScreenToGraphic(int x1, int y1, int x2, int y2, int graphic);
 // below the game folder; the option changes nothing. 0, or -1 with no file
 // written.
 int SaveScreenImage(int x1, int y1, int x2, int y2, const char* fileName, int option);
+// The same as a new file beside any file of that name: where one is there,
+// the name gets "_2", "_3", ... before its extension, the first that is
+// free, and no file is ever replaced. The name written goes to `savedName`,
+// which must hold the name given and six bytes more. 0, or -1 with no file
+// written.
+int SaveScreenImageAsNewFile(int x1, int y1, int x2, int y2, const char* fileName, char* savedName,
+                             size_t savedNameSize);
 
 // The draw state.
 int SetDrawFilter(int mode);

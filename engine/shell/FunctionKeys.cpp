@@ -76,8 +76,10 @@ void TakeScreenshot() {
   char name[96];
   std::snprintf(name, sizeof name, "ScreenShot_%d_%02d%02d_%02d_%02d_%02d.png", now.tm_year + 1900, now.tm_mon + 1,
                 now.tm_mday, now.tm_hour, now.tm_min, now.tm_sec);
-  // A full disk or a read-only folder: the notice must not claim a file.
-  const bool saved = SaveScreenImage(0, 0, 640, 480, name, 0) == 0;
+  // A second shot in the same second is kept beside the first. A full disk
+  // or a read-only folder: the notice must not claim a file.
+  char saved[sizeof name + 8];
+  const bool written = SaveScreenImageAsNewFile(0, 0, 640, 480, name, saved, sizeof saved) == 0;
 
   const int t = TileUnit;
   const int s = DisplayScale();
@@ -85,8 +87,8 @@ void TakeScreenshot() {
   SetBlendMode(1, 180);
   DrawRectangle(0, 192, 640, 288, PackColor(0, 90, 0), 1);
   SetBlendMode(0, 0);
-  DrawCentred(7 * t * s, saved ? "スクリーンショットを撮影しました" : "スクリーンショットを保存できませんでした");
-  DrawCentred(static_cast<int>(t * 7.7) * s, name);
+  DrawCentred(7 * t * s, written ? "スクリーンショットを撮影しました" : "スクリーンショットを保存できませんでした");
+  DrawCentred(static_cast<int>(t * 7.7) * s, written ? saved : name);
   FlipScreen();
   WaitAnyKey();
   SetDefaultFontSize(RootRunner.messageFontSize);

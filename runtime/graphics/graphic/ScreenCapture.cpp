@@ -1,6 +1,7 @@
 #include "runtime/graphics/graphic/ScreenCapture.h"
 
 #include <cstring>
+#include <string>
 
 #include "runtime/Movan.h"
 #include "runtime/graphics/device3d/Device3DOps.h"
@@ -9,6 +10,7 @@
 #include "runtime/graphics/screen/SurfaceCopy.h"
 #include "runtime/graphics/state/UnusedBits.h"
 #include "runtime/host/device3d/Device3D.h"
+#include "runtime/host/files/ReplacingFile.h"
 #include "runtime/graphics/graphic/Surface2D.h"
 #include "runtime/graphics/imagefile/ImageWriters.h"
 #include "runtime/graphics/screen/OwedClear.h"
@@ -124,7 +126,7 @@ int CaptureToGraphic2D(int x1, int y1, int x2, int y2, const GraphicEntry* graph
 }
 
 int SaveScreenImage(int x1, int y1, int x2, int y2, const char* fileName, int type, int quality,
-                    int compressionLevel) {
+                    int compressionLevel, int* newFileNumber) {
   if (!HasScreenDevice()) return -1;
   WaitWhileInactive();
   IntRect rect = {x1, y1, x2, y2};
@@ -133,6 +135,7 @@ int SaveScreenImage(int x1, int y1, int x2, int y2, const char* fileName, int ty
   // A save name is a file below the game folder (symlinks leading out
   // included), never the folder itself.
   if (!fileName || !*fileName || !IsPathInGameFolder(fileName) || type < 0 || type > 2) return -1;
+  if (newFileNumber && type != 2) return -1;
   CatchUpFront();
   const uint8_t* from = nullptr;
   size_t pitch = 0;
@@ -193,7 +196,11 @@ int SaveScreenImage(int x1, int y1, int x2, int y2, const char* fileName, int ty
   int result = -1;
   if (type == 0) result = SaveGraphImageBmp(fileName, image);
   if (type == 1) result = SaveGraphImageJpeg(fileName, image, quality);
-  if (type == 2) result = SaveGraphImagePng(fileName, image, compressionLevel);
+  if (type == 2 && !newFileNumber) result = SaveGraphImagePng(fileName, image, compressionLevel);
+  if (type == 2 && newFileNumber) {
+    result = SaveGraphImagePngAsNewFile(fileName, image, compressionLevel);
+    if (result > 0) *newFileNumber = result;
+  }
   FreeGraphImage(&image);
   return result < 0 ? -1 : 0;
 }
@@ -201,4 +208,15 @@ int SaveScreenImage(int x1, int y1, int x2, int y2, const char* fileName, int ty
 int SaveScreenImage(int x1, int y1, int x2, int y2, const char* fileName, int option) {
   (void)option;  // the file is PNG whatever the option says
   return SaveScreenImage(x1, y1, x2, y2, fileName, 2, 80, -1);
+}
+
+int SaveScreenImageAsNewFile(int x1, int y1, int x2, int y2, const char* fileName, char* savedName,
+                             size_t savedNameSize) {
+  // Room for the name with its number ("_9999" at most) and its end.
+  if (!fileName || !savedName || std::strlen(fileName) + 6 > savedNameSize) return -1;
+  int number = 0;
+  if (SaveScreenImage(x1, y1, x2, y2, fileName, 2, 80, -1, &number) != 0) return -1;
+  const std::string saved = NumberedFileName(fileName, number);
+  std::memcpy(savedName, saved.c_str(), saved.size() + 1);
+  return 0;
 }

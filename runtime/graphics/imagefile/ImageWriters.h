@@ -10,5 +10,8 @@
 int SaveGraphImageBmp(const char* fileName, const GraphImage& image);
 // RGB, 8 bits per channel, with the zlib compression level given.
 int SaveGraphImagePng(const char* fileName, const GraphImage& image, int compressionLevel);
+// The same as a new file, which never replaces one (OpenNewFile): the number
+// of the name it took (1 the name itself, 2 for "_2" ...), or -1.
+int SaveGraphImagePngAsNewFile(const char* fileName, const GraphImage& image, int compressionLevel);
 // RGB with the quality given (baseline quantisation tables).
 int SaveGraphImageJpeg(const char* fileName, const GraphImage& image, int quality);

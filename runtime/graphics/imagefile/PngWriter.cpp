@@ -46,11 +46,13 @@ void Encode(PngWriteContext* c, const GraphImage& image, int compressionLevel) {
 
 }  // namespace
 
-int SaveGraphImagePng(const char* fileName, const GraphImage& image, int compressionLevel) {
-  if (image.width <= 0 || image.height <= 0 || image.pixels == nullptr) return -1;
+namespace {
+
+// 0, the new file's number, or -1: the file is committed as it was opened.
+int SavePng(ReplacingFile* file, bool asNewFile, const GraphImage& image, int compressionLevel) {
+  if (file == nullptr) return -1;
   PngWriteContext context;
-  context.file = OpenReplacingFile(fileName);
-  if (context.file == nullptr) return -1;
+  context.file = file;
   context.png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngQuietError, PngQuietWarning);
   if (context.png != nullptr) context.info = png_create_info_struct(context.png);
   bool encoded = false;
@@ -64,5 +66,19 @@ int SaveGraphImagePng(const char* fileName, const GraphImage& image, int compres
     DiscardReplacingFile(context.file);
     return -1;
   }
-  return CommitReplacingFile(context.file);
+  return asNewFile ? CommitNewFile(context.file) : CommitReplacingFile(context.file);
+}
+
+bool HasPixels(const GraphImage& image) { return image.width > 0 && image.height > 0 && image.pixels != nullptr; }
+
+}  // namespace
+
+int SaveGraphImagePng(const char* fileName, const GraphImage& image, int compressionLevel) {
+  if (!HasPixels(image)) return -1;
+  return SavePng(OpenReplacingFile(fileName), false, image, compressionLevel);
+}
+
+int SaveGraphImagePngAsNewFile(const char* fileName, const GraphImage& image, int compressionLevel) {
+  if (!HasPixels(image)) return -1;
+  return SavePng(OpenNewFile(fileName), true, image, compressionLevel);
 }

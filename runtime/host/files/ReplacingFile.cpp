@@ -1,6 +1,7 @@
 #include "runtime/host/files/ReplacingFile.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,12 @@ namespace {
 
 int64_t g_writeLimit = -1;
 std::atomic<uint32_t> g_temporaryCount{0};
+bool g_lacksNoReplaceRename = false;
+bool g_lacksHardLinks = false;
+
+// A new file takes one of this many names at most: more screenshots in one
+// second than anyone takes.
+constexpr int kNewFileNames = 9999;
 
 constexpr size_t kBufferSize = 64 * 1024;
 
@@ -92,6 +99,81 @@ int CreateTemporary(int folder, const std::string& target, std::string* temporar
   return -1;
 }
 
+// The record with the target's folder open; null where it cannot be opened.
+ReplacingFile* OpenFolderOf(const std::string& hostPath) {
+  if (hostPath.empty() || hostPath.back() == '/') return nullptr;
+  auto* file = new ReplacingFile;
+  const size_t slash = hostPath.rfind('/');
+  file->target = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+  const std::string folder =
+      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : hostPath.substr(0, slash);
+  // Read access is needed only to sync the folder after the rename.
+  file->folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (file->folder < 0 && errno == EACCES) file->folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (file->folder < 0) {
+    DiscardReplacingFile(file);
+    return nullptr;
+  }
+  return file;
+}
+
+// The temporary file, in the same folder as the target so that the rename
+// never crosses file systems. False (the record freed) where it cannot be
+// made.
+bool StartTemporary(ReplacingFile* file) {
+  file->descriptor = CreateTemporary(file->folder, file->target, &file->temporary);
+  if (file->descriptor < 0) {
+    DiscardReplacingFile(file);
+    return false;
+  }
+  file->buffer.reserve(kBufferSize);
+  return true;
+}
+
+// Every byte on the disk and the temporary file closed: a crash after the
+// rename leaves the old file or the new one, never an empty one.
+bool FinishTemporary(ReplacingFile* file) {
+  bool ok = Flush(file);
+  if (ok && fsync(file->descriptor) != 0) ok = false;
+  if (close(file->descriptor) != 0) ok = false;
+  file->descriptor = -1;
+  return ok;
+}
+
+// The rename itself on the disk, so that a crash cannot undo it. A file
+// system that cannot sync a folder has renamed all the same: no failure.
+void Renamed(ReplacingFile* file) {
+  (void)fsync(file->folder);
+  file->temporary.clear();
+}
+
+enum class NameTake { Taken, InUse, Failed };
+
+// Gives the temporary file the name unless something stands there.
+NameTake TakeFreeName(ReplacingFile* file, const std::string& name) {
+  const char* temporary = file->temporary.c_str();
+  if (!g_lacksNoReplaceRename) {
+    if (renameat2(file->folder, temporary, file->folder, name.c_str(), RENAME_NOREPLACE) == 0) return NameTake::Taken;
+    if (errno == EEXIST) return NameTake::InUse;
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return NameTake::Failed;
+  }
+  // A hard link is never made over a name that is there.
+  if (!g_lacksHardLinks) {
+    if (linkat(file->folder, temporary, file->folder, name.c_str(), 0) == 0) {
+      unlinkat(file->folder, temporary, 0);
+      return NameTake::Taken;
+    }
+    if (errno == EEXIST) return NameTake::InUse;
+    if (errno != EPERM && errno != EOPNOTSUPP) return NameTake::Failed;
+  }
+  // A file system with neither: only a file made at that name by another
+  // program in the same instant could be replaced.
+  struct stat there;
+  if (fstatat(file->folder, name.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0) return NameTake::InUse;
+  if (errno != ENOENT) return NameTake::Failed;
+  return renameat(file->folder, temporary, file->folder, name.c_str()) == 0 ? NameTake::Taken : NameTake::Failed;
+}
+
 }  // namespace
 
 bool ModeLetsUserWrite(mode_t mode, uid_t owner, uid_t user, bool userInFileGroup) {
@@ -107,19 +189,8 @@ ReplacingFile* OpenReplacingFile(const char* gamePath) {
 }
 
 ReplacingFile* OpenReplacingHostFile(const std::string& hostPath) {
-  if (hostPath.empty() || hostPath.back() == '/') return nullptr;
-  auto* file = new ReplacingFile;
-  const size_t slash = hostPath.rfind('/');
-  file->target = slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-  const std::string folder =
-      slash == std::string::npos ? std::string(".") : slash == 0 ? std::string("/") : hostPath.substr(0, slash);
-  // Read access is needed only to sync the folder after the rename.
-  file->folder = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (file->folder < 0 && errno == EACCES) file->folder = open(folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (file->folder < 0) {
-    DiscardReplacingFile(file);
-    return nullptr;
-  }
+  ReplacingFile* file = OpenFolderOf(hostPath);
+  if (file == nullptr) return nullptr;
   // What stands at the name itself decides: only a plain file the user may
   // write is replaced. A symbolic link is left as it is, whatever it leads
   // to, and so is anything else (a pipe, a folder).
@@ -130,12 +201,7 @@ ReplacingFile* OpenReplacingHostFile(const std::string& hostPath) {
     DiscardReplacingFile(file);
     return nullptr;
   }
-  // The same folder as the target, so that the rename never crosses file systems.
-  file->descriptor = CreateTemporary(file->folder, file->target, &file->temporary);
-  if (file->descriptor < 0) {
-    DiscardReplacingFile(file);
-    return nullptr;
-  }
+  if (!StartTemporary(file)) return nullptr;
   if (replacing) {
     // Owner and group as far as the user may give them: root both, anyone
     // else a group of their own. Where the file system refuses, the file
@@ -155,8 +221,13 @@ ReplacingFile* OpenReplacingHostFile(const std::string& hostPath) {
       return nullptr;
     }
   }
-  file->buffer.reserve(kBufferSize);
   return file;
+}
+
+ReplacingFile* OpenNewFile(const char* gamePath) {
+  if (gamePath == nullptr || *gamePath == '\0') return nullptr;
+  ReplacingFile* file = OpenFolderOf(HostPathFromGamePath(gamePath));
+  return file != nullptr && StartTemporary(file) ? file : nullptr;
 }
 
 bool WriteReplacingFile(ReplacingFile* file, const void* data, size_t size) {
@@ -174,22 +245,38 @@ bool WriteReplacingFile(ReplacingFile* file, const void* data, size_t size) {
 }
 
 int CommitReplacingFile(ReplacingFile* file) {
-  bool ok = Flush(file);
-  // On the disk before the rename: a crash then leaves the old file or the
-  // new one, never an empty one.
-  if (ok && fsync(file->descriptor) != 0) ok = false;
-  if (close(file->descriptor) != 0) ok = false;
-  file->descriptor = -1;
+  bool ok = FinishTemporary(file);
   if (ok && renameat(file->folder, file->temporary.c_str(), file->folder, file->target.c_str()) != 0) ok = false;
-  if (ok) {
-    // The rename itself on the disk, so that a crash cannot bring the old
-    // file back. A file system that cannot sync a folder has renamed all the
-    // same: no failure.
-    (void)fsync(file->folder);
-    file->temporary.clear();
-  }
+  if (ok) Renamed(file);
   DiscardReplacingFile(file);
   return ok ? 0 : -1;
+}
+
+int CommitNewFile(ReplacingFile* file) {
+  int taken = -1;
+  if (FinishTemporary(file)) {
+    for (int number = 1; number <= kNewFileNames; ++number) {
+      const NameTake take = TakeFreeName(file, NumberedFileName(file->target, number));
+      if (take == NameTake::InUse) continue;
+      if (take == NameTake::Taken) {
+        Renamed(file);
+        taken = number;
+      }
+      break;
+    }
+  }
+  DiscardReplacingFile(file);
+  return taken;
+}
+
+std::string NumberedFileName(const std::string& name, int number) {
+  if (number == 1) return name;
+  const size_t separator = name.find_last_of("/\\");
+  const size_t leaf = separator == std::string::npos ? 0 : separator + 1;
+  size_t dot = name.rfind('.');
+  // A dot that starts the last part names a hidden file, not an extension.
+  if (dot == std::string::npos || dot <= leaf) dot = name.size();
+  return name.substr(0, dot) + "_" + std::to_string(number) + name.substr(dot);
 }
 
 void DiscardReplacingFile(ReplacingFile* file) {
@@ -211,3 +298,8 @@ bool ReplaceHostFile(const std::string& hostPath, const void* data, size_t size)
 }
 
 void SetReplacingFileWriteLimit(int64_t bytes) { g_writeLimit = bytes; }
+
+void SetNewFileSystemLacks(bool noReplaceRename, bool hardLinks) {
+  g_lacksNoReplaceRename = noReplaceRename;
+  g_lacksHardLinks = !hardLinks;
+}

@@ -34,6 +34,21 @@ int CommitReplacingFile(ReplacingFile* file);
 // Removes the temporary file and frees the record.
 void DiscardReplacingFile(ReplacingFile* file);
 
+// A new file, which never takes the place of one that is there: written as
+// a replacing file is, then given the target's name, or where a file of that
+// name is there `NumberedFileName(target, 2)`, then 3, ..., the first name that
+// is free at the moment it is taken (a rename that refuses to replace, a hard
+// link where the file system lacks that). Null where the temporary file
+// cannot be created.
+ReplacingFile* OpenNewFile(const char* gamePath);
+// Flushes, syncs and closes as the commit does, then takes the first free
+// name; frees the record. The number of the name taken (1 the target's own),
+// or -1 (nothing left behind) when the write failed or no name was free.
+int CommitNewFile(ReplacingFile* file);
+// The name with "_<number>" before the extension of its last part (at its
+// end where that has none); number 1 gives the name itself.
+std::string NumberedFileName(const std::string& name, int number);
+
 // Open, write and commit in one call.
 bool ReplaceHostFile(const std::string& hostPath, const void* data, size_t size);
 
@@ -46,3 +61,6 @@ bool ModeLetsUserWrite(mode_t mode, uid_t owner, uid_t user, bool userInFileGrou
 // Test seam: after this many more bytes reach the disk every write fails, as
 // on a full disk (-1: never).
 void SetReplacingFileWriteLimit(int64_t bytes);
+// Test seam: new files are named as on a file system without a rename that
+// refuses to replace and, with `hardLinks` false, without hard links too.
+void SetNewFileSystemLacks(bool noReplaceRename, bool hardLinks);

@@ -97,6 +97,22 @@ class FunctionKeysTest : public ShellTest {
     return pixels;
   }
 
+  // The notice's band as the notice draws it over the pattern, with its
+  // two lines.
+  static std::vector<uint32_t> DrawnNotice(const char* line, const char* name) {
+    PaintPattern();
+    SetDefaultFontSize(16);
+    SetBlendMode(1, 180);
+    DrawRectangle(0, 192, 640, 288, PackColor(0, 90, 0), 1);
+    SetBlendMode(0, 0);
+    for (const auto& [y, text] : {std::pair<int, const char*>{224, line}, {246, name}}) {
+      const int width = GetTextWidth(text, static_cast<int>(std::strlen(text)), 0);
+      DrawTextLine(320 - width / 2, y, text, PackColor(255, 255, 255), 0);
+    }
+    return NoticeBand();
+  }
+  static constexpr const char* kSaved = "スクリーンショットを撮影しました";
+
   LiveGameHooks live;
 
   static double FittedScale() {
@@ -219,6 +235,35 @@ TEST_F(FunctionKeysTest, PrintScreenSavesTheBackScreenAsAPngNamedByTheLocalTime)
   EXPECT_FALSE(FileExists(path));
 }
 
+// Shots in the same second, as the clock is held here: each is kept in a
+// file of its own, whole, and each notice names its own file. The name
+// without a number stays the first shot's.
+TEST_F(FunctionKeysTest, ShotsInTheSameSecondAreEachKeptInAFileOfTheirOwn) {
+  FixTheLocalTime();
+  SetDrawTarget(kBackScreen);
+  RootRunner.messageFontSize = 22;
+  const char* const names[] = {kShotName, "ScreenShot_2026_1209_06_05_04_2.png", "ScreenShot_2026_1209_06_05_04_3.png"};
+  const auto entries = [this] { return std::distance(std::filesystem::directory_iterator(dir.Path()), {}); };
+  const auto before = entries();
+  for (int shot = 0; shot < 3; ++shot) {
+    SCOPED_TRACE(names[shot]);
+    const std::vector<uint32_t> notice = DrawnNotice(kSaved, names[shot]);
+    PaintPattern();
+    // Each shot marks its picture so that its file can be told apart.
+    DrawRectangle(0, 0, 10, 10, PackColor(shot * 100, 0, 0), 1);
+    const uint32_t mark = BackPixel(0, 0) & 0xFFFFFF;
+    PrintScreenAndAnswerTheNotice();
+    EXPECT_TRUE(NoticeBand() == notice);
+
+    GraphImage image = {};
+    ASSERT_EQ(LoadImageFile(dir.File(names[shot]).c_str(), nullptr, 0, 0, 0, &image), 0);
+    EXPECT_EQ(GetGraphImagePixelPacked(image, 0, 0) & 0xFFFFFF, mark);
+    EXPECT_EQ(GetGraphImagePixelPacked(image, 639, 479) & 0xFFFFFF, PatternAt(639, 479));
+    FreeGraphImage(&image);
+  }
+  EXPECT_EQ(entries(), before + 3);
+}
+
 // A full disk part-way through the file (or a read-only folder): no file of
 // that name is left, and the notice says the shot was not saved, in the
 // place and style of the one that says it was.
@@ -226,20 +271,8 @@ TEST_F(FunctionKeysTest, AScreenshotThatCouldNotBeWrittenSaysSoAndLeavesNoFile) 
   FixTheLocalTime();
   SetDrawTarget(kBackScreen);
   RootRunner.messageFontSize = 22;
-  const auto drawNotice = [](const char* line) {
-    PaintPattern();
-    SetDefaultFontSize(16);
-    SetBlendMode(1, 180);
-    DrawRectangle(0, 192, 640, 288, PackColor(0, 90, 0), 1);
-    SetBlendMode(0, 0);
-    for (const auto& [y, text] : {std::pair<int, const char*>{224, line}, {246, kShotName}}) {
-      const int width = GetTextWidth(text, static_cast<int>(std::strlen(text)), 0);
-      DrawTextLine(320 - width / 2, y, text, PackColor(255, 255, 255), 0);
-    }
-    return NoticeBand();
-  };
-  const std::vector<uint32_t> notSaved = drawNotice("スクリーンショットを保存できませんでした");
-  ASSERT_NE(notSaved, drawNotice("スクリーンショットを撮影しました"));
+  const std::vector<uint32_t> notSaved = DrawnNotice("スクリーンショットを保存できませんでした", kShotName);
+  ASSERT_NE(notSaved, DrawnNotice(kSaved, kShotName));
   const auto entries = [this] { return std::distance(std::filesystem::directory_iterator(dir.Path()), {}); };
   const auto before = entries();
   for (const int64_t limit : {int64_t{0}, int64_t{1}, int64_t{100}}) {

@@ -181,3 +181,80 @@ TEST(ReplacingFileTest, AUserKeepsTheFilesGroupWhenAMemberOfIt) {
 }
 
 }  // namespace
+
+namespace {
+
+// Writes the bytes as a new file at the path: the number of the name taken.
+int WriteNewFile(const std::string& path, const std::string& bytes) {
+  ReplacingFile* file = OpenNewFile(path.c_str());
+  if (file == nullptr) return -1;
+  if (!WriteReplacingFile(file, bytes.data(), bytes.size())) {
+    DiscardReplacingFile(file);
+    return -1;
+  }
+  return CommitNewFile(file);
+}
+
+struct NewFileSystem {
+  const char* name;
+  bool lacksNoReplaceRename;
+  bool hardLinks;
+};
+
+class NewFileTest : public testing::TestWithParam<NewFileSystem> {
+ protected:
+  void SetUp() override { SetNewFileSystemLacks(GetParam().lacksNoReplaceRename, GetParam().hardLinks); }
+  void TearDown() override {
+    SetNewFileSystemLacks(false, true);
+    SetReplacingFileWriteLimit(-1);
+  }
+  TestDirectory dir;
+};
+
+// Each new file takes the first free name, whatever stands at the names
+// before it (a file, a link leading nowhere, a folder), and nothing there is
+// touched; a failed write leaves nothing and takes no name.
+TEST_P(NewFileTest, ANewFileTakesTheFirstFreeNameAndReplacesNothing) {
+  const std::string shot = dir.File("shot.png");
+  EXPECT_EQ(WriteNewFile(shot, "first"), 1);
+  EXPECT_EQ(WriteNewFile(shot, "second"), 2);
+  ASSERT_EQ(symlink("nowhere", dir.File("shot_3.png").c_str()), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir.File("shot_4.png")));
+  EXPECT_EQ(WriteNewFile(shot, "fifth"), 5);
+  EXPECT_EQ(ReadWholeFile(shot), "first");
+  EXPECT_EQ(ReadWholeFile(dir.File("shot_2.png")), "second");
+  EXPECT_EQ(ReadWholeFile(dir.File("shot_5.png")), "fifth");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.File("shot_3.png")));
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() + "/nowhere"));
+
+  SetReplacingFileWriteLimit(2);
+  EXPECT_EQ(WriteNewFile(shot, "not whole"), -1);
+  SetReplacingFileWriteLimit(-1);
+  EXPECT_FALSE(FileExists(dir.File("shot_6.png")));
+  EXPECT_EQ(EntryCount(dir.Path()), 5u) << "a temporary file was left";
+  EXPECT_EQ(WriteNewFile(dir.File("missing/shot.png"), "x"), -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, NewFileTest,
+                         testing::Values(NewFileSystem{"WithANoReplaceRename", false, true},
+                                         NewFileSystem{"WithHardLinksOnly", true, true},
+                                         NewFileSystem{"WithNeither", true, false}),
+                         [](const testing::TestParamInfo<NewFileSystem>& info) { return info.param.name; });
+
+TEST(ReplacingFileTest, ANumberedNameHasItsNumberBeforeTheExtension) {
+  const struct {
+    const char* name;
+    int number;
+    const char* numbered;
+  } cases[] = {
+      {"ScreenShot_2026_1213_17_28_11.png", 1, "ScreenShot_2026_1213_17_28_11.png"},
+      {"ScreenShot_2026_1213_17_28_11.png", 2, "ScreenShot_2026_1213_17_28_11_2.png"},
+      {"a.b.png", 12, "a.b_12.png"},
+      {"Save\\shot", 3, "Save\\shot_3"},
+      {"dot.folder/shot", 2, "dot.folder/shot_2"},
+      {".hidden", 2, ".hidden_2"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NumberedFileName(c.name, c.number), c.numbered) << c.name;
+}
+
+}  // namespace
