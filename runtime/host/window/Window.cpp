@@ -156,21 +156,24 @@ void HostClientSizeInside(const HostRect& area, const HostRect& borders, int* wi
   *height = h < 0 ? 0 : h;
 }
 
-void HostWorkAreaClientSize(int* width, int* height) {
-  *width = 0;
-  *height = 0;
+HostRect HostWorkArea() {
   // A look before the window exists opens the window system for good.
-  if (!HostVideoStart()) return;
+  if (!HostVideoStart()) return HostRect{0, 0, 0, 0};
   int display = gWindow ? SDL_GetWindowDisplayIndex(gWindow) : 0;
   if (display < 0) display = 0;
   SDL_Rect usable;
-  HostRect area;
   if (SDL_GetDisplayUsableBounds(display, &usable) == 0) {
-    area = HostRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
-  } else {
-    const HostDesktop desktop = QueryDesktop();
-    area = HostRect{0, 0, desktop.width, desktop.height};
+    return HostRect{usable.x, usable.y, usable.x + usable.w, usable.y + usable.h};
   }
+  const HostDesktop desktop = QueryDesktop();
+  return HostRect{0, 0, desktop.width, desktop.height};
+}
+
+void HostWorkAreaClientSize(int* width, int* height) {
+  *width = 0;
+  *height = 0;
+  const HostRect area = HostWorkArea();
+  if (area.right <= area.left || area.bottom <= area.top) return;
   const Borders b = WindowBorders(HostWindowStyle::Windowed);
   HostClientSizeInside(area, HostRect{b.left, b.top, b.right, b.bottom}, width, height);
 }

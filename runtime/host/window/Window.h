@@ -33,6 +33,10 @@ struct HostDesktop {
 };
 HostDesktop HostDesktopMetrics();
 
+// The usable part of the window's display (of the first display before the
+// window exists): the desktop less panels and docks, in desktop
+// coordinates; an empty rectangle where no window system runs.
+HostRect HostWorkArea();
 // The client size of a window whose frame fills the usable part of its
 // display (the desktop less panels and docks), as a maximised window's
 // would be: the largest window that is seen whole. Borders count once the

@@ -30,15 +30,31 @@ void ScaledScreenSize(double scale, int* width, int* height) {
   *height = DoubleToInt(sh * scale);
 }
 
-// A window-mode frame for the scaled screen, centred on the desktop.
+// Where a frame of this size starts along one axis of the work area: as
+// given while it lies inside, else moved the least that brings it inside
+// (its start first, where a title bar is). A frame larger than the area
+// stays where it was given.
+int KeptInside(int start, int size, int low, int high) {
+  if (size > high - low) return start;
+  if (start < low) return low;
+  return start + size > high ? high - size : start;
+}
+
+// A window-mode frame for the scaled screen, borders included once the
+// window manager has told them, centred on the desktop; a frame that fits
+// the work area (F4's fit to the screen is made to) is kept whole inside
+// it, its title bar within reach.
 HostRect CentredWindowFrame() {
   int width = 0;
   int height = 0;
   ScaledScreenSize(GetWindowScale(), &width, &height);
-  HostRect frame = HostAdjustWindowRect(HostRect{0, 0, width, height}, HostWindowStyle::Windowed);
-  const int dx = (gPlatform.window.desktopWidth - (frame.right - frame.left)) / 2;
-  const int dy = (gPlatform.window.desktopHeight - (frame.bottom - frame.top)) / 2;
-  return HostRect{frame.left + dx, frame.top + dy, frame.right + dx, frame.bottom + dy};
+  const HostRect around = HostAdjustWindowRect(HostRect{0, 0, width, height}, HostWindowStyle::Windowed);
+  const int frameWidth = around.right - around.left;
+  const int frameHeight = around.bottom - around.top;
+  const HostRect area = HostWorkArea();
+  const int left = KeptInside((gPlatform.window.desktopWidth - frameWidth) / 2, frameWidth, area.left, area.right);
+  const int top = KeptInside((gPlatform.window.desktopHeight - frameHeight) / 2, frameHeight, area.top, area.bottom);
+  return HostRect{left, top, left + frameWidth, top + frameHeight};
 }
 
 IntRect ToIntRect(const HostRect& r) { return IntRect{r.left, r.top, r.right, r.bottom}; }
