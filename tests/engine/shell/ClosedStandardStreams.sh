@@ -32,16 +32,7 @@ for closed in stderr "stdout stderr" "stdin stdout stderr"; do
     *) "$player" "$work/game" <&- >&- 2>&- & ;;
   esac
   pid=$!
-  # The start writes Start=0 once the window and the screen are set up.
-  playing=no
-  for _ in $(seq 600); do
-    if grep -q 'Start=0' "$work/game/Game.ini" 2>/dev/null; then
-      playing=yes
-      break
-    fi
-    gone && break
-    sleep 0.1
-  done
+  wait_for_play "$work/game"
   sleep 1
   rm -f "$work/game/Game.ini"
   kill -TERM "$pid" 2>/dev/null

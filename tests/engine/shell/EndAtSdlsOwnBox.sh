@@ -98,15 +98,7 @@ echo "  $(cat "$work/stderr")"
 rm -rf "$game" && cp -r "$work/demo" "$game" && printf 'SEandBGM=0\r\n' >"$game/Game.ini" || exit 1
 env --default-signal=TERM "$player" "$game" >/dev/null 2>"$work/stderr" &
 pid=$!
-playing=no
-for _ in $(seq 600); do
-  if grep -q 'Start=0' "$game/Game.ini" 2>/dev/null; then
-    playing=yes
-    break
-  fi
-  gone && break
-  sleep 0.1
-done
+wait_for_play "$game"
 kill -TERM "$pid" 2>/dev/null
 ended
 echo "next start: playing=$playing $status $(cat "$work/stderr")"

@@ -33,11 +33,7 @@ done
 
 env --default-signal=TERM "$player" "$work/game" >/dev/null 2>"$work/stderr" &
 pid=$!
-for _ in $(seq 600); do
-  grep -q 'Start=0' "$work/game/Game.ini" 2>/dev/null && break
-  gone && break
-  sleep 0.1
-done
+wait_for_play "$work/game"
 window=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)
 
 # The window's client rectangle and the frame's extents into $x $y $w $h

@@ -41,16 +41,7 @@ one_start() {
     box=$(xdotool search --pid "$pid" 2>/dev/null | head -n 1)
     [ -n "$box" ] && xdotool windowfocus --sync "$box" key Return 2>/dev/null
   fi
-  # The start writes Start=0 once the window and the screen are set up.
-  playing=no
-  for _ in $(seq 600); do
-    if grep -q 'Start=0' "$game/Game.ini" 2>/dev/null; then
-      playing=yes
-      break
-    fi
-    gone && break
-    sleep 0.1
-  done
+  wait_for_play "$game"
   kill -TERM "$pid" 2>/dev/null
   ended
   if [ "$playing $status" = "yes exit=0" ]; then
