@@ -61,18 +61,6 @@ box() {
   done
 }
 
-# Waits, at most a minute, until the start has written Start=0 into $playing.
-playing() {
-  playing=no
-  for _ in $(seq 6000); do
-    if grep -q 'Start=0' "$game/Game.ini" 2>/dev/null; then
-      playing=yes
-      return
-    fi
-    sleep 0.01
-  done
-}
-
 setting() { tr -d '\r' <"$game/Game.ini" 2>/dev/null | grep "^$1=" | tr '\n' ' ' | sed 's/ $//'; }
 
 for signal in TERM INT HUP; do
@@ -89,7 +77,7 @@ done
 # During play: the end's write puts the file back once it is gone.
 fresh 'SoftModeFlag=1\r\nSEandBGM=0\r\n'
 start
-playing
+wait_for_play "$game"
 sleep 1
 rm -f "$game/Game.ini"
 kill -HUP "$pid"
@@ -122,7 +110,7 @@ echo "start box INT: shown=$shown $status $(setting Start) $(setting SoftModeFla
 # the case after it.
 fresh 'SEandBGM=0\r\n'
 start
-playing
+wait_for_play "$game"
 start_took=$(($(now_ms) - started))
 sleep 2
 window=$(xdotool search --pid "$pid" | head -n 1)

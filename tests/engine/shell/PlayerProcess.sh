@@ -27,14 +27,15 @@ ended() {
 # Waits, at most a minute, until the start in the game folder $1 has written
 # Start=0 into its Game.ini (the window and the screen are set up), into
 # $playing: "yes", or "no" when the minute passed or the player ended first.
+# It looks often: a script may time the start by it.
 wait_for_play() {
   playing=no
-  for _ in $(seq 600); do
+  for _ in $(seq 6000); do
     if grep -q 'Start=0' "$1/Game.ini" 2>/dev/null; then
       playing=yes
       return
     fi
     gone && return
-    sleep 0.1
+    sleep 0.01
   done
 }
