@@ -61,6 +61,16 @@ box() {
   done
 }
 
+# Presses the key once, held for half a second: the game reads the keys
+# once a frame, and a frame can be slow (software OpenGL, a loaded machine).
+# The server repeats no held key, so the hold is one press.
+press() {
+  xset r off
+  xdotool keydown "$1"
+  sleep 0.5
+  xdotool keyup "$1"
+}
+
 setting() { tr -d '\r' <"$game/Game.ini" 2>/dev/null | grep "^$1=" | tr '\n' ' ' | sed 's/ $//'; }
 
 for signal in TERM INT HUP; do
@@ -114,10 +124,11 @@ wait_for_play "$game"
 start_took=$(($(now_ms) - started))
 sleep 2
 window=$(xdotool search --pid "$pid" | head -n 1)
-xdotool windowfocus --sync "$window" key --delay 100 F5
+xdotool windowfocus --sync "$window"
+press F5
 sleep 1
 rm "$game/Data/BasicData/CommonEvent.dat"
-xdotool key --delay 100 F12
+press F12
 box "読み込みエラー"
 kill -TERM "$pid"
 ended
