@@ -26,6 +26,9 @@ char gLine[kLineMax];
 std::atomic<size_t> gLineLength{0};
 // Handlers that may be reading the line: it is not rewritten under them.
 std::atomic<int> gLineReaders{0};
+// Taken by the one handler that ends the process, so that signals on other
+// threads do not write the line again.
+std::atomic<bool> gEnding{false};
 static_assert(std::atomic<size_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 // The player, as SDL's box forks it; in the box's own process, set there.
 std::atomic<pid_t> gPlayer{0};
@@ -44,6 +47,10 @@ void OnEndSignal(int signal) {
   if (!gEndAtOnce.load()) {
     gLineReaders.fetch_sub(1);
     return;
+  }
+  if (gEnding.exchange(true)) {
+    // Another thread's handler is writing the line and ends the process.
+    for (;;) pause();
   }
   const size_t length = gLineLength.load();
   if (length == 0) _exit(0);
@@ -69,12 +76,17 @@ void InForkedChild() {
   if (null > STDERR_FILENO) close(null);
 }
 
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 void Catch(int signal) {
   struct sigaction current {};
   if (sigaction(signal, nullptr, &current) != 0 || current.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = OnEndSignal;
+  // Another end signal waits until the handler is done: on the same thread
+  // it would otherwise run in the middle of the line's write.
   sigemptyset(&action.sa_mask);
+  for (const int other : kEndSignals) sigaddset(&action.sa_mask, other);
   // System calls go on after it.
   action.sa_flags = SA_RESTART;
   sigaction(signal, &action, nullptr);
@@ -86,7 +98,7 @@ void HostCatchEndSignals() {
   // SDL would otherwise turn SIGINT and SIGTERM into its quit event only
   // while its video runs, and a box's own video start drops that event.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) Catch(signal);
+  for (const int signal : kEndSignals) Catch(signal);
 }
 
 bool HostEndRequested() { return gRequested.load(); }

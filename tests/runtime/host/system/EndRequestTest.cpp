@@ -5,7 +5,9 @@
 // its own, so the test program's signals stay as they were.
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +15,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <thread>
 
 #include "runtime/host/system/EndRequest.h"
 
@@ -118,6 +121,28 @@ bool GoneWithin(pid_t pid, int ms) {
   return Gone(pid);
 }
 
+// Reaps a child that ends within ms; one that does not is killed and the
+// case fails, rather than the whole program waiting for ctest's limit.
+::testing::AssertionResult EndsWithin(pid_t pid, int ms, int* status) {
+  for (int waited = 0; waited <= ms; waited += 10) {
+    if (waitpid(pid, status, WNOHANG) == pid) return ::testing::AssertionSuccess();
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, status, 0);
+  return ::testing::AssertionFailure() << "the process was still running after " << ms << " ms";
+}
+
+// Everything the pipe's reading end gives until its writers are gone.
+std::string ReadAll(int fd) {
+  std::string read;
+  pollfd wait = {fd, POLLIN, 0};
+  char buffer[4096];
+  ssize_t got = 0;
+  while (poll(&wait, 1, 2000) == 1 && (got = ::read(fd, buffer, sizeof buffer)) > 0) read.append(buffer, got);
+  return read;
+}
+
 // SDL shows its X11 box in a forked process. A "player" here forks a "box"
 // while the box is up, as SDL does, and the signal goes to one of them: the
 // player ends as at its error box, the line once, and the box ends with it
@@ -159,7 +184,7 @@ TEST(EndRequestTest, TheBoxsOwnProcessEndsWithThePlayerWhicheverGetsTheSignal) {
     if (c.to != std::string("box")) kill(player, c.signal);
     if (c.to != std::string("player")) kill(box, c.signal);
     int status = 0;
-    ASSERT_EQ(waitpid(player, &status, 0), player);
+    ASSERT_TRUE(EndsWithin(player, 5000, &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     // The output closes as the player ends: nothing else holds it.
     std::string written;
@@ -172,6 +197,56 @@ TEST(EndRequestTest, TheBoxsOwnProcessEndsWithThePlayerWhicheverGetsTheSignal) {
     EXPECT_EQ(written, "movan-player: the error\n");
     EXPECT_TRUE(GoneWithin(box, 2000)) << "the box's process outlived the player";
     if (!Gone(box)) kill(box, SIGKILL);
+  }
+}
+
+// Two end signals at once, while the first handler's write waits on a full
+// pipe: the second comes on the same thread (it waits for the first handler)
+// or on another one (it finds the line taken). The line is written once and
+// the process ends with the error's status.
+TEST(EndRequestTest, TwoEndSignalsTogetherWriteTheLineOnce) {
+  for (const bool sameThread : {true, false}) {
+    SCOPED_TRACE(sameThread ? "same thread" : "two threads");
+    int output[2];
+    ASSERT_EQ(pipe(output), 0);
+    const pid_t player = fork();
+    ASSERT_GE(player, 0);
+    if (player == 0) {
+      close(output[0]);
+      // Fill the pipe with '.', to the last byte, so that the line's write
+      // waits for the reader.
+      fcntl(output[1], F_SETFL, O_NONBLOCK);
+      const std::string filler(512, '.');
+      while (write(output[1], filler.data(), filler.size()) > 0) {
+      }
+      while (write(output[1], filler.data(), 1) > 0) {
+      }
+      fcntl(output[1], F_SETFL, 0);
+      dup2(output[1], STDERR_FILENO);
+      close(output[1]);
+      HostCatchEndSignals();
+      HostEndAtOnceOnSignal("movan-player: the error\n");
+      std::thread first([] {
+        for (;;) pause();
+      });
+      std::thread second([] {
+        for (;;) pause();
+      });
+      pthread_kill(first.native_handle(), SIGINT);
+      usleep(50000);
+      pthread_kill((sameThread ? first : second).native_handle(), SIGTERM);
+      for (;;) pause();
+    }
+    close(output[1]);
+    // Both signals are in before the pipe drains.
+    usleep(300000);
+    std::string written = ReadAll(output[0]);
+    close(output[0]);
+    written.erase(0, written.find_first_not_of('.'));
+    int status = 0;
+    ASSERT_TRUE(EndsWithin(player, 5000, &status));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+    EXPECT_EQ(written, "movan-player: the error\n");
   }
 }
 
