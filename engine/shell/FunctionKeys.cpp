@@ -13,6 +13,7 @@
 #include "engine/services/StartupSettings.h"
 #include "engine/shell/DebugOverlay.h"
 #include "engine/shell/FrameSkip.h"
+#include "engine/shell/ScreenFit.h"
 #include "engine/shell/VariableDump.h"
 #include "runtime/Movan.h"
 
@@ -53,12 +54,9 @@ void CycleWindowSize() {
   }
   if (index == 0) SetWindowScale(1.0);
   if (index == 1) {
-    // The largest window seen whole: panels and the title bar left out.
     int width = 0, height = 0;
     GetWorkAreaClientSize(&width, &height);
-    const double sx = width / 640.0;
-    const double sy = height / 480.0;
-    SetWindowScale((sy + 0.1 > sx ? sx : sy) - 0.04);
+    SetWindowScale(ScreenFitScale(width, height));
   }
   ShowMouseCursor(RootRunner.mouseCursorShown);
 }

@@ -11,6 +11,7 @@
 
 #include "engine/events/LiveGameHooks.h"
 #include "engine/shell/FrameSkip.h"
+#include "engine/shell/ScreenFit.h"
 #include "runtime/graphics/imagefile/LoadImageFile.h"
 #include "tests/engine/shell/ShellTestFixture.h"
 #include "tests/support/TestDirectory.h"
@@ -118,8 +119,7 @@ class FunctionKeysTest : public ShellTest {
   static double FittedScale() {
     int width = 0, height = 0;
     GetWorkAreaClientSize(&width, &height);
-    const double sx = width / 640.0, sy = height / 480.0;
-    return (sy + 0.1 > sx ? sx : sy) - 0.04;
+    return ScreenFitScale(width, height);
   }
 };
 
