@@ -31,11 +31,11 @@ void ScaledScreenSize(double scale, int* width, int* height) {
 }
 
 // Where a frame of this size starts along one axis of the work area: as
-// given while it lies inside, else moved the least that brings it inside
-// (its start first, where a title bar is). A frame larger than the area
-// stays where it was given.
+// given while it lies inside, else moved the least that brings it inside.
+// A frame larger than the area starts at the area's start, so that its title
+// bar can always be grabbed.
 int KeptInside(int start, int size, int low, int high) {
-  if (size > high - low) return start;
+  if (size > high - low) return low;
   if (start < low) return low;
   return start + size > high ? high - size : start;
 }
@@ -43,7 +43,7 @@ int KeptInside(int start, int size, int low, int high) {
 // A window-mode frame for the scaled screen, borders included once the
 // window manager has told them, centred on the desktop; a frame that fits
 // the work area (F4's fit to the screen is made to) is kept whole inside
-// it, its title bar within reach.
+// it, and one that does not keeps its title bar within reach.
 HostRect CentredWindowFrame() {
   int width = 0;
   int height = 0;
