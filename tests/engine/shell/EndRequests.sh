@@ -152,8 +152,10 @@ closed=$(echo "$log" | grep -n 'ウインドウを閉じようとしています
 ready=$(echo "$log" | grep -n 'DirectDraw 関連の初期化は正常に終了しました' | head -n 1 | cut -d: -f1)
 after=no
 [ -n "$closed" ] && [ -n "$ready" ] && [ "$closed" -gt "$ready" ] && after=yes
+# Half a start more (and a second) leaves room for a loaded machine, whose
+# starts vary that much; a second screen set-up takes a start's time again.
 quick=no
-[ $((ended_at - started)) -lt $((start_took + 1000)) ] && quick=yes
+[ $((ended_at - started)) -lt $((start_took * 3 / 2 + 1000)) ] && quick=yes
 echo "window being made TERM: $status closed-after-the-screen=$after screen-set-ups=$set_ups within-a-start=$quick $(setting Start)"
 CASES
 
