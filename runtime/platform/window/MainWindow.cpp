@@ -35,8 +35,7 @@ void ScaledScreenSize(double scale, int* width, int* height) {
 // A frame larger than the area starts at the area's start, so that its title
 // bar can always be grabbed.
 int KeptInside(int start, int size, int low, int high) {
-  if (size > high - low) return low;
-  if (start < low) return low;
+  if (size > high - low || start < low) return low;
   return start + size > high ? high - size : start;
 }
 

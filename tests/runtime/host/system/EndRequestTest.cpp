@@ -133,13 +133,15 @@ bool GoneWithin(pid_t pid, int ms) {
   return ::testing::AssertionFailure() << "the process was still running after " << ms << " ms";
 }
 
-// Everything the pipe's reading end gives until its writers are gone.
-std::string ReadAll(int fd) {
+// Everything the pipe's reading end gives until its writers are gone, or
+// until nothing comes for two seconds; closed tells which.
+std::string ReadAll(int fd, bool* closed = nullptr) {
   std::string read;
   pollfd wait = {fd, POLLIN, 0};
   char buffer[4096];
-  ssize_t got = 0;
+  ssize_t got = 1;
   while (poll(&wait, 1, 2000) == 1 && (got = ::read(fd, buffer, sizeof buffer)) > 0) read.append(buffer, got);
+  if (closed) *closed = got == 0;
   return read;
 }
 
@@ -187,12 +189,9 @@ TEST(EndRequestTest, TheBoxsOwnProcessEndsWithThePlayerWhicheverGetsTheSignal) {
     ASSERT_TRUE(EndsWithin(player, 5000, &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     // The output closes as the player ends: nothing else holds it.
-    std::string written;
-    pollfd wait = {output[0], POLLIN, 0};
-    char buffer[256];
-    ssize_t got = 1;
-    while (poll(&wait, 1, 2000) == 1 && (got = read(output[0], buffer, sizeof buffer)) > 0) written.append(buffer, got);
-    EXPECT_EQ(got, 0) << "the output stayed open";
+    bool closed = false;
+    const std::string written = ReadAll(output[0], &closed);
+    EXPECT_TRUE(closed) << "the output stayed open";
     close(output[0]);
     EXPECT_EQ(written, "movan-player: the error\n");
     EXPECT_TRUE(GoneWithin(box, 2000)) << "the box's process outlived the player";
