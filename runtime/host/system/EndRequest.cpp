@@ -59,10 +59,33 @@ void OnEndSignal(int signal) {
   _exit(1);
 }
 
+constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+sigset_t EndSignals() {
+  sigset_t signals;
+  sigemptyset(&signals);
+  for (const int signal : kEndSignals) sigaddset(&signals, signal);
+  return signals;
+}
+
+// The forking thread's mask from before the fork, in the parent and in the
+// child alike.
+thread_local sigset_t tMaskBeforeFork;
+
+// Until the child below knows it is the box's process, an end signal there
+// would be taken for the player's and write the line a second time: the end
+// signals wait across the fork, in both processes.
+void BeforeFork() {
+  const sigset_t signals = EndSignals();
+  pthread_sigmask(SIG_BLOCK, &signals, &tMaskBeforeFork);
+}
+
+void AfterForkInParent() { pthread_sigmask(SIG_SETMASK, &tMaskBeforeFork, nullptr); }
+
 // In a process forked while SDL's box is up (SDL shows its X11 box in a
 // child): it ends when the player does, and holds nothing that someone
 // waits on for the player's end, such as a pipe on its output.
-void InForkedChild() {
+void MakeBoxProcess() {
   if (!gEndAtOnce.load()) return;
   const pid_t player = gPlayer.load();
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -76,7 +99,10 @@ void InForkedChild() {
   if (null > STDERR_FILENO) close(null);
 }
 
-constexpr int kEndSignals[] = {SIGINT, SIGTERM, SIGHUP};
+void AfterForkInChild() {
+  MakeBoxProcess();
+  pthread_sigmask(SIG_SETMASK, &tMaskBeforeFork, nullptr);
+}
 
 void Catch(int signal) {
   struct sigaction current {};
@@ -85,8 +111,7 @@ void Catch(int signal) {
   action.sa_handler = OnEndSignal;
   // Another end signal waits until the handler is done: on the same thread
   // it would otherwise run in the middle of the line's write.
-  sigemptyset(&action.sa_mask);
-  for (const int other : kEndSignals) sigaddset(&action.sa_mask, other);
+  action.sa_mask = EndSignals();
   // System calls go on after it.
   action.sa_flags = SA_RESTART;
   sigaction(signal, &action, nullptr);
@@ -109,7 +134,7 @@ bool HostTakeEndRequestForWindow() { return gRequested.load() && !gDelivered.exc
 
 void HostEndAtOnceOnSignal(const char* errorLine) {
   static std::once_flag watchingForks;
-  std::call_once(watchingForks, [] { pthread_atfork(nullptr, nullptr, InForkedChild); });
+  std::call_once(watchingForks, [] { pthread_atfork(BeforeFork, AfterForkInParent, AfterForkInChild); });
   gEndAtOnce.store(false);
   // A handler that found the last line is writing it and ends the process.
   while (gLineReaders.load() != 0) sched_yield();

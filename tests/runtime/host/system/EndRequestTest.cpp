@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -134,13 +135,13 @@ bool GoneWithin(pid_t pid, int ms) {
 }
 
 // Everything the pipe's reading end gives until its writers are gone, or
-// until nothing comes for two seconds; closed tells which.
-std::string ReadAll(int fd, bool* closed = nullptr) {
+// until nothing comes for quietMs; closed tells which.
+std::string ReadAll(int fd, int quietMs, bool* closed = nullptr) {
   std::string read;
   pollfd wait = {fd, POLLIN, 0};
   char buffer[4096];
   ssize_t got = 1;
-  while (poll(&wait, 1, 2000) == 1 && (got = ::read(fd, buffer, sizeof buffer)) > 0) read.append(buffer, got);
+  while (poll(&wait, 1, quietMs) == 1 && (got = ::read(fd, buffer, sizeof buffer)) > 0) read.append(buffer, got);
   if (closed) *closed = got == 0;
   return read;
 }
@@ -153,9 +154,10 @@ TEST(EndRequestTest, TheBoxsOwnProcessEndsWithThePlayerWhicheverGetsTheSignal) {
   struct Case {
     const char* to;
     int signal;
-  } cases[] = {{"player", SIGTERM}, {"box", SIGTERM}, {"both", SIGINT}};
+  } cases[] = {{"player", SIGTERM}, {"box", SIGTERM}, {"both", SIGINT}, {"box as it is made", SIGTERM}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.to);
+    const std::string to = c.to;
     int output[2];
     int ids[2];
     ASSERT_EQ(pipe(output), 0);
@@ -167,6 +169,9 @@ TEST(EndRequestTest, TheBoxsOwnProcessEndsWithThePlayerWhicheverGetsTheSignal) {
       close(output[0]);
       close(output[1]);
       close(ids[0]);
+      // Registered first, this runs in the box's process before the
+      // player's own fork handler: the signal comes just as it is made.
+      if (to == "box as it is made") pthread_atfork(nullptr, nullptr, [] { raise(SIGTERM); });
       HostCatchEndSignals();
       HostEndAtOnceOnSignal("movan-player: the error\n");
       const pid_t box = fork();
@@ -179,39 +184,48 @@ TEST(EndRequestTest, TheBoxsOwnProcessEndsWithThePlayerWhicheverGetsTheSignal) {
     close(output[1]);
     close(ids[1]);
     pid_t box = 0;
-    ASSERT_EQ(read(ids[0], &box, sizeof box), static_cast<ssize_t>(sizeof box));
+    const ssize_t told = read(ids[0], &box, sizeof box);
     close(ids[0]);
-    // The box's process is made and waits.
-    usleep(50000);
-    if (c.to != std::string("box")) kill(player, c.signal);
-    if (c.to != std::string("player")) kill(box, c.signal);
+    // A box that gets the signal as it is made may end the player before
+    // the player can tell its id.
+    if (to != "box as it is made") {
+      ASSERT_EQ(told, static_cast<ssize_t>(sizeof box));
+    }
+    if (to == "player" || to == "both") kill(player, c.signal);
+    if (to == "box" || to == "both") kill(box, c.signal);
     int status = 0;
     ASSERT_TRUE(EndsWithin(player, 5000, &status));
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
     // The output closes as the player ends: nothing else holds it.
     bool closed = false;
-    const std::string written = ReadAll(output[0], &closed);
+    const std::string written = ReadAll(output[0], 2000, &closed);
     EXPECT_TRUE(closed) << "the output stayed open";
     close(output[0]);
     EXPECT_EQ(written, "movan-player: the error\n");
-    EXPECT_TRUE(GoneWithin(box, 2000)) << "the box's process outlived the player";
-    if (!Gone(box)) kill(box, SIGKILL);
+    if (box > 0) {
+      EXPECT_TRUE(GoneWithin(box, 2000)) << "the box's process outlived the player";
+      if (!Gone(box)) kill(box, SIGKILL);
+    }
   }
 }
 
 // Two end signals at once, while the first handler's write waits on a full
 // pipe: the second comes on the same thread (it waits for the first handler)
 // or on another one (it finds the line taken). The line is written once and
-// the process ends with the error's status.
+// the process ends with the error's status. A slow machine may only delay
+// the line: the pipe is read until the process is gone.
 TEST(EndRequestTest, TwoEndSignalsTogetherWriteTheLineOnce) {
   for (const bool sameThread : {true, false}) {
     SCOPED_TRACE(sameThread ? "same thread" : "two threads");
     int output[2];
+    int sent[2];
     ASSERT_EQ(pipe(output), 0);
+    ASSERT_EQ(pipe(sent), 0);
     const pid_t player = fork();
     ASSERT_GE(player, 0);
     if (player == 0) {
       close(output[0]);
+      close(sent[0]);
       // Fill the pipe with '.', to the last byte, so that the line's write
       // waits for the reader.
       fcntl(output[1], F_SETFL, O_NONBLOCK);
@@ -225,21 +239,30 @@ TEST(EndRequestTest, TwoEndSignalsTogetherWriteTheLineOnce) {
       close(output[1]);
       HostCatchEndSignals();
       HostEndAtOnceOnSignal("movan-player: the error\n");
-      std::thread first([] {
+      // The signals come once both threads run, when their stacks are
+      // known to the sanitizers too.
+      std::atomic<int> running{0};
+      const auto waitForSignals = [&running] {
+        running.fetch_add(1);
         for (;;) pause();
-      });
-      std::thread second([] {
-        for (;;) pause();
-      });
+      };
+      std::thread first(waitForSignals);
+      std::thread second(waitForSignals);
+      while (running.load() < 2) usleep(1000);
       pthread_kill(first.native_handle(), SIGINT);
       usleep(50000);
       pthread_kill((sameThread ? first : second).native_handle(), SIGTERM);
+      [[maybe_unused]] const ssize_t told = write(sent[1], "s", 1);
       for (;;) pause();
     }
     close(output[1]);
-    // Both signals are in before the pipe drains.
-    usleep(300000);
-    std::string written = ReadAll(output[0]);
+    close(sent[1]);
+    // Both signals are sent; their handlers are in before the pipe drains.
+    pollfd both = {sent[0], POLLIN, 0};
+    EXPECT_EQ(poll(&both, 1, 20000), 1) << "the signals were not sent";
+    close(sent[0]);
+    usleep(100000);
+    std::string written = ReadAll(output[0], 20000);
     close(output[0]);
     written.erase(0, written.find_first_not_of('.'));
     int status = 0;
