@@ -507,6 +507,9 @@ int GetGdiPresentMode();
 int SetFrontScreenRect(const IntRect& rect);
 int SetDrawRegion(int left, int top, int right, int bottom);
 int GetDrawRegion(IntRect* rect);
+// The draw region as the game last asked for it, cut again by the current
+// target: after the window moved, the part of it on the desktop changed.
+int ReapplyDrawRegion();
 int EnableMaskDrawing(int flag);
 int GetMaskDrawingFlag();
 int ChangeScreenMode(int width, int height, int depth, int force, int refreshRate);

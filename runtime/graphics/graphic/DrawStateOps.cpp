@@ -164,6 +164,7 @@ int SetTransparentColor(int red, int green, int blue) {
 
 int SetDrawRegion(int left, int top, int right, int bottom) {
   DrawState& s = gDrawState;
+  s.requestedRegion = IntRect{left, top, right, bottom};
   int width = 0;
   int height = 0;
   int minLeft = 0;
@@ -208,6 +209,11 @@ int SetDrawRegion(int left, int top, int right, int bottom) {
     LogFormat("ビューポートの設定に失敗しました %s", kind);
   }
   return 0;
+}
+
+int ReapplyDrawRegion() {
+  const IntRect r = gDrawState.requestedRegion;
+  return SetDrawRegion(r.left, r.top, r.right, r.bottom);
 }
 
 int GetDrawRegion(IntRect* rect) {

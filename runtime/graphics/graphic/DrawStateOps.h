@@ -15,6 +15,8 @@ int SetDrawFilter(int mode);
 int SetBlendGraphic(int graphic, int border, int range);
 int SetTransparentColor(int red, int green, int blue);
 int SetDrawRegion(int left, int top, int right, int bottom);
+// The region as last asked for, cut again by the current target.
+int ReapplyDrawRegion();
 int GetDrawRegion(IntRect* rect);
 int GetDrawTarget();
 int SetFrontScreenRect(const IntRect& rect);

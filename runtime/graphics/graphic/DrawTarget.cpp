@@ -70,9 +70,11 @@ int SetDrawTarget(int target) {
   GetGraphicSize(target, &width, &height);
   gDrawState.targetWidth = width;
   gDrawState.targetHeight = height;
+  // A target of the same size takes the region as it was asked for: the
+  // cut of the old target (the front screen's part on the desktop) is not
+  // the new one's.
   if (oldWidth == width && oldHeight == height) {
-    const IntRect r = gDrawState.drawRegion;
-    SetDrawRegion(r.left, r.top, r.right, r.bottom);
+    ReapplyDrawRegion();
   } else {
     SetDrawRegion(0, 0, width, height);
   }

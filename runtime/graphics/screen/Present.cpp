@@ -46,8 +46,8 @@ bool PollUntilBeat(uint64_t beatNs) {
 // The on-screen log over the whole screen, in a plain copy at full
 // brightness; the draw state is put back afterwards.
 void DrawScreenLog() {
-  IntRect region = {};
-  GetDrawRegion(&region);
+  // The region as asked for: its cut would stand in for it afterwards.
+  const IntRect region = gDrawState.requestedRegion;
   const int mode = gDrawState.blendMode;
   const int parameter = gDrawState.blendParameter;
   const uint32_t brightness = gDrawState.brightness;
@@ -205,7 +205,7 @@ int SetGdiPresentMode(int mode) {
   if (effective == gScreen.gdiPresentEffective) return 0;
   gScreen.gdiPresentMode = mode;
   if (gScreen.displayObject && gScreen.graphicsStarted) {
-    const IntRect region = gDrawState.drawRegion;
+    const IntRect region = gDrawState.requestedRegion;
     const int previous = gDrawState.drawTarget;
     SetDrawTarget(-2);
     SetDrawTarget(-4);

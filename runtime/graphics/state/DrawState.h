@@ -26,6 +26,9 @@ struct DrawState {
   int32_t drawTarget = -2;          // -4 front screen, -2 back screen, or a graphic
   IntRect frontScreenRect = {0, 0, 0, 0};
   float drawRegionF[4] = {0, 0, 0, 0};
+  // The region as it was asked for, before the target cut it: a change of
+  // target, or a move of the window, cuts it again.
+  IntRect requestedRegion = {0, 0, 0, 0};
   int32_t targetWidth = 0;
   int32_t targetHeight = 0;
   int32_t depthBufferUse = 0;

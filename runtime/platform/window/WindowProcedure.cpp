@@ -184,9 +184,7 @@ void OnWindowMoved(int left, int top) {
     SetFrontScreenRect(r);
     EnableMaskDrawing(mask);
   }
-  IntRect region;
-  GetDrawRegion(&region);
-  SetDrawRegion(region.left, region.top, region.right, region.bottom);
+  ReapplyDrawRegion();
 }
 
 int KeyRingCodeOfChar(int code) {

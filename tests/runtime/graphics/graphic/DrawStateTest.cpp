@@ -5,6 +5,7 @@
 #include "runtime/graphics/graphic/GraphicTable.h"
 #include "runtime/platform/base/Log.h"
 #include "runtime/platform/system/PlatformState.h"
+#include "runtime/platform/window/WindowProcedure.h"
 #include "tests/runtime/graphics/GraphicsFixture.h"
 
 namespace {
@@ -123,6 +124,45 @@ TEST_F(DrawStateTest, SetDrawTargetResetsTheRegionOnlyForANewSize) {
   // 60-degree view.
   EXPECT_FLOAT_EQ(gDrawState.view.m[3][0], -160.0f);
   EXPECT_FLOAT_EQ(gDrawState.projection.m[2][3], 1.0f);
+}
+
+// A window whose client runs past the desktop's bottom: the front screen's
+// region is the part on the desktop, and that cut stays the front screen's.
+TEST_F(DrawStateTest, EachTargetAndEachMoveCutTheRegionAsItWasAskedFor) {
+  Start();
+  ASSERT_EQ(IsWindowMode(), 1);
+  gPlatform.window.desktopWidth = 640;
+  gPlatform.window.desktopHeight = 480;
+  gPlatform.window.clientRect = IntRect{0, 20, 640, 500};
+  ResetDrawState();
+  EXPECT_EQ(GetDrawTarget(), kFrontScreen);
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 640, 460}));
+  ASSERT_EQ(SetDrawTarget(kBackScreen), 0);
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 640, 480}));
+  OnWindowMoved(0, 30);
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 640, 480}));
+  ASSERT_EQ(SetDrawTarget(kFrontScreen), 0);
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 640, 450}));
+  OnWindowMoved(0, 10);
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 640, 470}));
+  // A region the game asks for on the back screen goes with it to a target
+  // of the same size, also through the front screen and a move.
+  ASSERT_EQ(SetDrawTarget(kBackScreen), 0);
+  SetDrawRegion(0, 0, 320, 240);
+  const int same = CreateBlankGraphic(640, 480, 1);
+  ASSERT_EQ(SetDrawTarget(same), 0);
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 320, 240}));
+  OnWindowMoved(0, 40);
+  ASSERT_EQ(SetDrawTarget(kFrontScreen), 0);
+  ASSERT_EQ(SetDrawTarget(kBackScreen), 0);
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 320, 240}));
+  // The screen log's and the present mode's brackets put back the region as
+  // it was asked for, not the front screen's cut of it.
+  SetDrawRegion(0, 0, 640, 480);
+  ASSERT_EQ(SetDrawTarget(kFrontScreen), 0);
+  SetGdiPresentMode(GetGdiPresentMode() == 1 ? 0 : 1);
+  ASSERT_EQ(SetDrawTarget(kBackScreen), 0);
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 640, 480}));
 }
 
 TEST_F(DrawStateTest, AFailedSelectionRevertsOnceToTheOldTarget) {
