@@ -227,6 +227,8 @@ void HostWindowMinimise() {
   if (gWindow) SDL_MinimizeWindow(gWindow);
 }
 
+bool HostWindowIsMinimised() { return gWindow && (SDL_GetWindowFlags(gWindow) & SDL_WINDOW_MINIMIZED) != 0; }
+
 void HostWindowRaise(bool topmost) {
   if (!gWindow) return;
   if (topmost) SDL_SetWindowAlwaysOnTop(gWindow, SDL_TRUE);
@@ -301,8 +303,30 @@ void HostWindowSetFrameRect(const HostRect& frame) {
   const Borders b = WindowBorders(gStyle);
   const int left = frame.left + b.left;
   const int top = frame.top + b.top;
-  SDL_SetWindowPosition(gWindow, left, top);
-  SDL_SetWindowSize(gWindow, AtLeastOne(frame.right - b.right - left), AtLeastOne(frame.bottom - b.bottom - top));
+  const int width = AtLeastOne(frame.right - b.right - left);
+  const int height = AtLeastOne(frame.bottom - b.bottom - top);
+  // Some window managers keep a window on the screen at each step: a window
+  // that shrinks is moved once it is small, one that grows before it is.
+  int oldWidth = 0;
+  int oldHeight = 0;
+  SDL_GetWindowSize(gWindow, &oldWidth, &oldHeight);
+  if (width <= oldWidth && height <= oldHeight) {
+    SDL_SetWindowSize(gWindow, width, height);
+    SDL_SetWindowPosition(gWindow, left, top);
+  } else {
+    SDL_SetWindowPosition(gWindow, left, top);
+    SDL_SetWindowSize(gWindow, width, height);
+  }
+}
+
+void HostWindowSetClientSize(int width, int height) {
+  if (!gWindow) return;
+  if (gStyle == HostWindowStyle::FullScreen) {
+    gScreenWidth = AtLeastOne(width);
+    gScreenHeight = AtLeastOne(height);
+    return;
+  }
+  SDL_SetWindowSize(gWindow, AtLeastOne(width), AtLeastOne(height));
 }
 
 bool HostWindowClientRect(HostRect* client) {

@@ -59,6 +59,8 @@ void HostWindowDestroy();
 bool HostWindowExists();
 void HostWindowShow();
 void HostWindowMinimise();
+// True while the window is minimised (false without a window).
+bool HostWindowIsMinimised();
 // Brings the window to the front and gives it the input focus.
 void HostWindowRaise(bool topmost);
 void HostWindowSetTitle(const char* titleCp932);
@@ -77,6 +79,9 @@ HostRect HostAdjustWindowRect(const HostRect& client, HostWindowStyle style);
 // Moves and sizes the window by its frame rectangle. In full-screen style
 // the size becomes the size of the screen the layer sees.
 void HostWindowSetFrameRect(const HostRect& frame);
+// Sizes the client area, its left and top where they are. In full-screen
+// style the size becomes the size of the screen the layer sees.
+void HostWindowSetClientSize(int width, int height);
 // False without a window.
 bool HostWindowFrameRect(HostRect* frame);
 bool HostWindowClientRect(HostRect* client);

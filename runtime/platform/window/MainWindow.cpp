@@ -201,15 +201,18 @@ int DestroyMainWindow() {
 }
 
 int FitWindowToScreen() {
+  // A window manager may place a window anew wherever it is set while it is
+  // minimised or coming back, so it is left alone then, and a window whose
+  // client has the size already is not set at all.
+  if (HostWindowIsMinimised()) return 0;
   int width = 0;
   int height = 0;
   ScaledScreenSize(gPlatform.windowMode ? GetWindowScale() : 1.0, &width, &height);
-  HostRect frame;
   HostRect client;
-  if (!HostWindowFrameRect(&frame) || !HostWindowClientRect(&client)) return 0;
-  frame.right += width - (client.right - client.left);
-  frame.bottom += height - (client.bottom - client.top);
-  HostWindowSetFrameRect(frame);
+  if (!HostWindowClientRect(&client)) return 0;
+  if (client.right - client.left != width || client.bottom - client.top != height) {
+    HostWindowSetClientSize(width, height);
+  }
   if (gPlatform.windowMode && !gPlatform.window.styleApplied) {
     gPlatform.window.styleApplied = 1;
     ApplyWindowStyle();

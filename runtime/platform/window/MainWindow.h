@@ -16,7 +16,9 @@ int CreateMainWindow();
 int DestroyMainWindow();
 
 // Sizes the window so that its client area is the screen size times the
-// scale (window mode) or the screen size. 0.
+// scale (window mode) or the screen size, its left and top where they are;
+// a minimised window, or one whose client has that size, is left as it is.
+// 0.
 int FitWindowToScreen();
 // Style, size and position for the current mode. 0.
 int ApplyWindowStyle();
