@@ -293,11 +293,21 @@ HostRect HostAdjustWindowRect(const HostRect& client, HostWindowStyle style) {
   return HostRect{client.left - b.left, client.top - b.top, client.right + b.right, client.bottom + b.bottom};
 }
 
-void HostWindowSetFrameRect(const HostRect& frame) {
+void HostWindowSetClientSize(int width, int height) {
   if (!gWindow) return;
   if (gStyle == HostWindowStyle::FullScreen) {
-    gScreenWidth = AtLeastOne(frame.right - frame.left);
-    gScreenHeight = AtLeastOne(frame.bottom - frame.top);
+    gScreenWidth = AtLeastOne(width);
+    gScreenHeight = AtLeastOne(height);
+    return;
+  }
+  SDL_SetWindowSize(gWindow, AtLeastOne(width), AtLeastOne(height));
+}
+
+void HostWindowSetFrameRect(const HostRect& frame) {
+  if (!gWindow) return;
+  // A full-screen window has no frame: only its size counts.
+  if (gStyle == HostWindowStyle::FullScreen) {
+    HostWindowSetClientSize(frame.right - frame.left, frame.bottom - frame.top);
     return;
   }
   const Borders b = WindowBorders(gStyle);
@@ -317,16 +327,6 @@ void HostWindowSetFrameRect(const HostRect& frame) {
     SDL_SetWindowPosition(gWindow, left, top);
     SDL_SetWindowSize(gWindow, width, height);
   }
-}
-
-void HostWindowSetClientSize(int width, int height) {
-  if (!gWindow) return;
-  if (gStyle == HostWindowStyle::FullScreen) {
-    gScreenWidth = AtLeastOne(width);
-    gScreenHeight = AtLeastOne(height);
-    return;
-  }
-  SDL_SetWindowSize(gWindow, AtLeastOne(width), AtLeastOne(height));
 }
 
 bool HostWindowClientRect(HostRect* client) {
