@@ -124,7 +124,7 @@ wait_for_play "$game"
 start_took=$(($(now_ms) - started))
 sleep 2
 window=$(xdotool search --pid "$pid" | head -n 1)
-xdotool windowfocus --sync "$window"
+timeout 10 xdotool windowfocus --sync "$window"
 press F5
 sleep 1
 rm "$game/Data/BasicData/CommonEvent.dat"

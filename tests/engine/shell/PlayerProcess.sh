@@ -1,10 +1,39 @@
 # Sourced by the player-program scripts: the player runs in the background
 # as $pid.
 
-# Whether the player has ended: the shell may have reaped it already, or it
-# is a zombie until waited for.
+# Whether the player (or the process $1) has ended: the shell may have
+# reaped it already, or it is a zombie until waited for.
 gone() {
-  ! kill -0 "$pid" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/$pid/status" 2>/dev/null
+  ! kill -0 "${1:-$pid}" 2>/dev/null || grep -q '^State:[[:space:]]*Z' "/proc/${1:-$pid}/status" 2>/dev/null
+}
+
+# Ends the process $1 with SIGTERM, or with SIGKILL when it is still there
+# five seconds later, and waits for it.
+stop() {
+  kill -TERM "$1" 2>/dev/null
+  for _ in $(seq 50); do
+    gone "$1" && break
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null
+  wait "$1" 2>/dev/null
+}
+
+# A script's steps, for the line that `bounded` prints: each says what the
+# script is at.
+step() { echo "$*" >"$work/step"; }
+
+# Runs a command with everything it starts for at most $1 seconds. When it
+# is stopped, prints where it was (its last step) instead of hanging the
+# test without a word.
+bounded() {
+  seconds=$1
+  shift
+  rm -f "$work/step"
+  timeout -k 5 "$seconds" "$@"
+  result=$?
+  [ "$result" = 124 ] && echo "  stopped after $seconds s, at: $(cat "$work/step" 2>/dev/null)"
+  return "$result"
 }
 
 # Waits for the player's end, at most ten seconds, into $status: "exit=" its

@@ -45,6 +45,7 @@ path=$7
 
 . "$8"
 
+step "starting $(basename "$manager")"
 case "$(basename "$manager")" in
   openbox) "$manager" --config-file /dev/null >/dev/null 2>&1 & ;;
   *) "$manager" >/dev/null 2>&1 & ;;
@@ -79,6 +80,7 @@ if [ "$panel" -gt 0 ]; then
   done
 fi
 
+step "starting the player"
 soft=0
 [ "$path" = software ] && soft=1
 printf 'SEandBGM=0\r\nSoftModeFlag=%s\r\n' "$soft" >"$work/game/Game.ini"
@@ -136,18 +138,21 @@ minimise_and_restore() {
   [ "$x $y $w $h" = "$at" ] && in_place=yes
 }
 
+step "measuring the normal window"
 work_area
 sleep 0.5
 measure
 title_bar=no
 [ "$((y - top))" -ge "$area_top" ] && [ "$y" -le "$area_bottom" ] && title_bar=yes
 normal="normal: frame $((x - left)),$((y - top)) to $((x + w + right)),$((y + h + bottom)) title-bar-on-the-area=$title_bar"
+step "minimising the normal window"
 minimise_and_restore
 normal="$normal restored-in-place=$in_place"
 
 # The user's resize: the window manager is let resize the window (its size
 # hints, which fix the size, are taken away) while the player is stopped,
 # so that the resize shows before the player answers it.
+step "resizing the window"
 at="$x $y $w $h"
 kill -STOP "$pid"
 xprop -id "$window" -remove WM_NORMAL_HINTS
@@ -163,6 +168,7 @@ normal="$normal; resize: resized=$resized snapped-back=$snapped"
 
 # F4 held for half a second: the game reads the keys once a frame, and a
 # frame can be slow. The server repeats no held key.
+step "pressing F4"
 width_before=$w
 focus
 xset r off
@@ -185,24 +191,28 @@ large=no
 [ "$w" -ge "$((area_width - left - right - 26))" ] && large=yes
 # The last 12 rows and the last column: at most a few black pixels of the
 # picture's own, none of them black throughout.
+step "reading the fitted window's edges"
 set -- $("$edge_tool" "$window" 12 | sed 's/[a-z]*=//g; s/%//g')
 edges=no
 [ "${1:-100}" -lt 50 ] && [ "${2:-100}" -lt 50 ] && edges=yes
 fitted="F4: frame $((x - left)),$frame_top to $((x + w + right)),$frame_bottom inside=$inside large=$large"
 fitted="$fitted picture-to-the-edges=$edges (black: last rows ${1:-?}%, last column ${2:-?}%)"
+step "minimising the fitted window"
 minimise_and_restore
 echo "$screen panel $panel $path: work area $area_top to $area_bottom; $normal; $fitted restored-in-place=$in_place"
 
+step "ending"
 kill -TERM "$pid"
 ended
-[ -n "$bar" ] && kill "$bar"
-kill "$wm"
-wait 2>/dev/null
+[ -n "$bar" ] && stop "$bar"
+stop "$wm"
 echo "  ended: $status"
 CASE
 
+process="$(cd "$(dirname "$0")" && pwd)/PlayerProcess.sh"
+. "$process"
 for case in "$@"; do
   screen=${case%%:*} rest=${case#*:}
-  "$xvfb_run" -a -s "-screen 0 ${screen}x24" sh "$work/case.sh" "$player" "$manager" "$edge_tool" "$work" \
-    "$screen" "${rest%:*}" "${rest#*:}" "$(cd "$(dirname "$0")" && pwd)/PlayerProcess.sh"
+  bounded 180 "$xvfb_run" -a -s "-screen 0 ${screen}x24" sh "$work/case.sh" "$player" "$manager" "$edge_tool" \
+    "$work" "$screen" "${rest%:*}" "${rest#*:}" "$process"
 done
