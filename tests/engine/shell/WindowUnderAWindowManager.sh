@@ -31,19 +31,17 @@ rm -rf "$work" && mkdir -p "$work/home" && "$make_demo_game" "$work/game" >/dev/
   exit 1
 # The window managers write their settings and caches in the home folder.
 export XDG_RUNTIME_DIR="$work/run" SDL_AUDIODRIVER=dummy HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config"
+# The same for every case: case.sh finds them in its environment.
+export player manager edge_tool work
 unset SDL_VIDEODRIVER WAYLAND_DISPLAY
 
 cat >"$work/case.sh" <<'CASE'
 set -u
-player=$1
-manager=$2
-edge_tool=$3
-work=$4
-screen=$5
-panel=$6
-path=$7
+screen=$1
+panel=$2
+path=$3
 
-. "$8"
+. "$4"
 
 step "starting $(basename "$manager")"
 case "$(basename "$manager")" in
@@ -213,6 +211,6 @@ process="$(cd "$(dirname "$0")" && pwd)/PlayerProcess.sh"
 . "$process"
 for case in "$@"; do
   screen=${case%%:*} rest=${case#*:}
-  bounded 180 "$xvfb_run" -a -s "-screen 0 ${screen}x24" sh "$work/case.sh" "$player" "$manager" "$edge_tool" \
-    "$work" "$screen" "${rest%:*}" "${rest#*:}" "$process"
+  bounded 180 "$xvfb_run" -a -s "-screen 0 ${screen}x24" sh "$work/case.sh" "$screen" "${rest%:*}" "${rest#*:}" \
+    "$process"
 done
