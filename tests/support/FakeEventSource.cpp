@@ -1,5 +1,6 @@
 #include "tests/support/FakeEventSource.h"
 
+#include <atomic>
 #include <deque>
 #include <mutex>
 
@@ -7,6 +8,7 @@ namespace {
 
 std::mutex gMutex;
 std::deque<HostMessage> gPending;
+std::atomic<bool> gInputFocus{false};
 
 bool FakePoll(std::vector<HostMessage>& out) {
   std::lock_guard<std::mutex> lock(gMutex);
@@ -16,7 +18,9 @@ bool FakePoll(std::vector<HostMessage>& out) {
   return true;
 }
 
-const HostEventSource kFakeSource = {FakePoll};
+bool FakeHasInputFocus() { return gInputFocus.load(); }
+
+const HostEventSource kFakeSource = {FakePoll, FakeHasInputFocus};
 
 }  // namespace
 
@@ -25,6 +29,7 @@ FakeEventSource::FakeEventSource() {
     std::lock_guard<std::mutex> lock(gMutex);
     gPending.clear();
   }
+  gInputFocus.store(false);
   HostSetEventSource(&kFakeSource);
 }
 
@@ -52,3 +57,5 @@ int FakeEventSource::Pending() const {
   std::lock_guard<std::mutex> lock(gMutex);
   return static_cast<int>(gPending.size());
 }
+
+void FakeEventSource::SetInputFocus(bool focus) { gInputFocus.store(focus); }

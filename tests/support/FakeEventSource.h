@@ -19,4 +19,7 @@ class FakeEventSource {
   void Push(const HostMessage& message);
   // Messages pushed and not yet taken by the pump.
   int Pending() const;
+  // What the source says of the window's input focus: none until set, so
+  // that every focus loss pushed is a real one.
+  void SetInputFocus(bool focus);
 };

@@ -9,6 +9,7 @@
 #include "runtime/host/input/InputMethodContext.h"
 #include "runtime/host/window/Cursor.h"
 #include "runtime/host/window/SdlWindow.h"
+#include "runtime/host/window/Window.h"
 #include "runtime/host/window/WindowTimers.h"
 
 namespace {
@@ -21,7 +22,14 @@ bool SdlPoll(std::vector<HostMessage>& out) {
   return true;
 }
 
-const HostEventSource kSdlSource = {SdlPoll};
+// SDL sets the flag as it reads the window system's events, all of those
+// that have arrived at each poll.
+bool SdlHasInputFocus() {
+  SDL_Window* window = HostSdlWindow();
+  return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+const HostEventSource kSdlSource = {SdlPoll, SdlHasInputFocus};
 
 std::recursive_mutex gMutex;
 std::deque<HostMessage> gQueue;
@@ -103,5 +111,7 @@ void HostApplyImeState() {
   }
 }
 bool HostIsImeEnabled() { return gImeEnabled.load(); }
+
+bool HostWindowHasInputFocus() { return HostWindowExists() && gSource.load()->hasInputFocus(); }
 
 void HostSetEventSource(const HostEventSource* source) { gSource.store(source ? source : &kSdlSource); }

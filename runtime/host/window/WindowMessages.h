@@ -74,10 +74,18 @@ void HostEnableIme(bool enabled);
 bool HostIsImeEnabled();
 
 // Where events come from. poll appends the messages of the next pending
-// event to out and returns false when no event is pending.
+// event to out and returns false when no event is pending; hasInputFocus
+// tells whether the window has the input focus as the events fetched so far
+// leave it (a focus the window manager took and gave back at once is still
+// there, though both changes wait in the queue).
 struct HostEventSource {
   bool (*poll)(std::vector<HostMessage>& out);
+  bool (*hasInputFocus)();
 };
+
+// Whether the window has the input focus now, by the event source (false
+// without a window).
+bool HostWindowHasInputFocus();
 
 // Test seam: null puts the window system's events back.
 void HostSetEventSource(const HostEventSource* source);

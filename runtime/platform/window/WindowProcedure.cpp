@@ -44,6 +44,11 @@ void OnDestroy() {
 void OnActivation(bool active, bool minimised) {
   MainWindowState& w = gPlatform.window;
   if (w.creatingWindow) return;
+  // A window manager may take the focus and give it back at once (metacity
+  // does as it makes a window full screen): a loss already undone when its
+  // message comes is no deactivation. The display stays and the window is
+  // not minimised, which would have outrun the activation behind it.
+  if (!active && HostWindowHasInputFocus()) return;
   w.active = active ? 1 : 0;
   HostImeSetFocus(active);
   if (active) {

@@ -197,6 +197,43 @@ TEST_F(PresentTest, FullScreenDeactivationAndReactivationRunTheRestoreOnce) {
   EXPECT_EQ(FlipScreen(), 0);
 }
 
+// Some window managers take the focus and give it back at once as they make
+// the window full screen: a loss the window has already got over when its
+// messages are handled leaves the display and the activation as they are.
+// Without the focus it is a real switch away: the display is released (and
+// the window minimised), until the activation restores it.
+TEST_F(PresentTest, AFullScreenFocusLossAlreadyUndoneReleasesNothing) {
+  gPlatform.windowMode = 0;
+  Start(32);
+  SetGraphicsRestoreHandler(CountRestore);
+  gRestores = 0;
+  ASSERT_EQ(IsFullScreenModeSet(), 1);
+  ASSERT_EQ(IsDirectDrawOn(), 0);
+  SetRunInBackground(0);
+  for (const bool focusBack : {true, false}) {
+    SCOPED_TRACE(focusBack ? "focus back" : "focus elsewhere");
+    events.SetInputFocus(focusBack);
+    events.Push(HostMessageId::Activate, 0);
+    events.Push(HostMessageId::ActivateApp, 0);
+    // One by one: a pump would wait for the activation.
+    HostMessage message;
+    while (HostPeekMessage(&message)) {
+      HostRemoveMessage();
+      MainWindowProc(message);
+    }
+    EXPECT_EQ(gScreen.displayObject, focusBack ? 1 : 0);
+    EXPECT_EQ(IsAppActive(), focusBack ? 1 : 0);
+    const int restores = gRestores;
+    events.SetInputFocus(true);
+    events.Push(HostMessageId::ActivateApp, 1);
+    events.Push(HostMessageId::Activate, 1);
+    EXPECT_EQ(PumpMessages(), 0);
+    EXPECT_EQ(gScreen.displayObject, 1);
+    EXPECT_EQ(IsAppActive(), 1);
+    EXPECT_EQ(gRestores, restores + 1);
+  }
+}
+
 TEST_F(PresentTest, AWorkableDisplayChangeRestores) {
   Start(32);
   SetGraphicsRestoreHandler(CountRestore);
