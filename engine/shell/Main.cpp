@@ -10,12 +10,11 @@
 #include <vector>
 
 #include "engine/shell/Player.h"
+#include "engine/shell/PlayerArguments.h"
 #include "engine/shell/StartRefusalText.h"
 #include "runtime/Movan.h"
 
 namespace {
-
-constexpr const char* kTestPlayArgument = "Test_Of_Main";
 
 void PrintUsage(std::FILE* to) {
   std::fprintf(to,
@@ -56,42 +55,23 @@ void PrintUsage(std::FILE* to) {
 int main(int argc, char** argv) {
   // Before anything can open a file in the place of a closed stderr.
   KeepStandardStreamsOpen();
-  std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "--help" || argument == "-h") {
+  const PlayerArguments arguments = ReadPlayerArguments(std::vector<std::string>(argv + 1, argv + argc));
+  switch (arguments.request) {
+    case PlayerArguments::Request::Help:
       PrintUsage(stdout);
       return 0;
-    }
-    if (argument == "--version") {
+    case PlayerArguments::Request::Version:
       std::printf("movan-player %s\n", MOVAN_PLAYER_VERSION);
       return 0;
-    }
-    if (argument == "--emulate-front-screen") {
-      UseWorkSurfaceForFrontScreen(1);
-      continue;
-    }
-    if (argument.size() > 1 && argument[0] == '-' && argument != "--") {
-      std::fprintf(stderr, "movan-player: unknown option '%s'\n\n", argument.c_str());
+    case PlayerArguments::Request::UnknownOption:
+      std::fprintf(stderr, "movan-player: unknown option '%s'\n\n", arguments.unknownOption.c_str());
       PrintUsage(stderr);
       return 2;
-    }
-    if (argument != "--") positional.push_back(argument);
+    case PlayerArguments::Request::Play:
+      break;
   }
-
-  // One argument is the game folder, unless it is the test-play argument;
-  // after the folder, the rest is the game's own command line.
-  std::string folder;
-  std::string commandLine;
-  size_t rest = 0;
-  if (!positional.empty() && !(positional.size() == 1 && positional[0] == kTestPlayArgument)) {
-    folder = positional[0];
-    rest = 1;
-  }
-  for (size_t i = rest; i < positional.size(); ++i) {
-    if (i > rest) commandLine += ' ';
-    commandLine += positional[i];
-  }
+  ApplyPlayerOptions(arguments);
+  const std::string& folder = arguments.folder;
 
   if (!folder.empty() && chdir(folder.c_str()) != 0) {
     std::fprintf(stderr, "movan-player: cannot open the game folder '%s': %s\n", folder.c_str(),
@@ -102,7 +82,7 @@ int main(int argc, char** argv) {
   CatchEndSignals();
   const std::string noGameData = "movan-player: " + (folder.empty() ? "the current folder" : "'" + folder + "'") +
                                  " holds no readable Game.dat; is it a game folder?\n";
-  const PlayerExit exit = RunPlayer(commandLine, noGameData);
+  const PlayerExit exit = RunPlayer(arguments.commandLine, noGameData);
   if (!exit.gameDataRead) {
     std::fputs(noGameData.c_str(), stderr);
     return 1;

@@ -8,6 +8,7 @@
 
 #include "engine/services/ErrorScreen.h"
 #include "engine/shell/GameScene.h"
+#include "engine/shell/PlayerArguments.h"
 #include "runtime/graphics/screen/ScreenState.h"
 #include "runtime/graphics/state/DrawState.h"
 #include "runtime/graphics/state/ScreenDevice.h"
@@ -171,7 +172,7 @@ void PlayHarness::Play(int64_t frames, const std::string& commandLine) {
   gPlatform = PlatformState();
   gScreenDevice = ScreenDevice();
   gScreen = ScreenState();
-  UseWorkSurfaceForFrontScreen(emulateFrontScreen ? 1 : 0);
+  ApplyPlayerOptions(ReadPlayerArguments(options));
   gDrawState = DrawState();
   HostSetInstanceLockEnabled(false);
   HostSoundSetOutput(HostSoundOutput::kManualClock);

@@ -86,9 +86,9 @@ class PlayHarness {
   // With a real window: the window system's events reach the layer (keys
   // then come from the X server) instead of the scripted messages.
   bool realEvents = false;
-  // The front screen kept in a work surface, as movan-player's
-  // --emulate-front-screen asks.
-  bool emulateFrontScreen = false;
+  // movan-player's options (--emulate-front-screen), read and put into
+  // effect as the program does.
+  std::vector<std::string> options;
   // For benchmarks: the machine's own clock (frames are then paced in real
   // time), and frames shown without being hashed.
   bool realClock = false;

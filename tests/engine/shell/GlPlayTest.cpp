@@ -48,12 +48,12 @@ struct PathRun {
 };
 
 // Into the field and back, the window read once the hero is home.
-PathRun PlayOnPath(const std::string& folder, int softMode, bool emulateFrontScreen = false) {
+PathRun PlayOnPath(const std::string& folder, int softMode, const std::vector<std::string>& options = {}) {
   WriteSettings(folder, softMode);
   std::remove((folder + "/Log.txt").c_str());
   PlayHarness play(folder);
   play.realWindow = true;
-  play.emulateFrontScreen = emulateFrontScreen;
+  play.options = options;
   play.closeWindowAtEnd = true;
   DemoJourney journey(play);
   journey.Through("the field", demo::kFieldDoorX, demo::kFieldDoorY, demo::kFieldMap)
@@ -120,7 +120,7 @@ TEST(XvfbPlay3D, GameIniChoosesTheDrawingPathAndBothShowTheTownAlike) {
 TEST(XvfbPlay3D, TheFrontScreenKeptInAWorkSurfaceShowsTheTownAsWithout) {
   TestDirectory dir;
   demo::WriteDemoGame(dir.Path());
-  const PathRun kept = PlayOnPath(dir.Path(), 0, true);
+  const PathRun kept = PlayOnPath(dir.Path(), 0, {"--emulate-front-screen"});
   const PathRun direct = PlayOnPath(dir.Path(), 0);
   EXPECT_TRUE(kept.frontKept);
   EXPECT_FALSE(direct.frontKept);
