@@ -259,3 +259,12 @@ uint8_t ClipChromaV(int frame, int x, int y, int width) {
 }
 
 std::string WriteMovieClip(const MovieClip& clip) { return ClipMaker(clip).Make(); }
+
+const char* MissingMovieClipPart(const MovieClip& clip) {
+  // The writer's own look-ups: the muxer by name, each encoder by name.
+  if (!av_guess_format(clip.container, nullptr, nullptr)) return clip.container;
+  for (const char* codec : {clip.videoCodec, clip.audioCodec}) {
+    if (codec && !avcodec_find_encoder_by_name(codec)) return codec;
+  }
+  return nullptr;
+}

@@ -27,9 +27,12 @@ struct MovieClip {
                                      // stream states, known to FFmpeg or not
 };
 
-// The clip's bytes; empty when this machine's FFmpeg lacks the encoder or
-// the muxer asked for (the caller skips that format and says so).
+// The clip's bytes; empty when it could not be made.
 std::string WriteMovieClip(const MovieClip& clip);
+
+// The muxer or encoder the clip asks for that this machine's FFmpeg lacks,
+// or null when it has them all (an empty clip is then the writer's fault).
+const char* MissingMovieClipPart(const MovieClip& clip);
 
 // The planes of frame `frame` as they are encoded.
 uint8_t ClipLuma(int frame, int x, int y, int width);

@@ -164,7 +164,6 @@ int SetTransparentColor(int red, int green, int blue) {
 
 int SetDrawRegion(int left, int top, int right, int bottom) {
   DrawState& s = gDrawState;
-  s.requestedRegion = IntRect{left, top, right, bottom};
   int width = 0;
   int height = 0;
   int minLeft = 0;
@@ -192,6 +191,9 @@ int SetDrawRegion(int left, int top, int right, int bottom) {
     width = g->width;
     height = g->height;
   }
+  // Only a request the target took: a refused one would come back at the
+  // next re-apply.
+  s.requestedRegion = IntRect{left, top, right, bottom};
   if (left > right) std::swap(left, right);
   if (top > bottom) std::swap(top, bottom);
   left = std::clamp(left, minLeft, width);

@@ -216,16 +216,24 @@ TEST_P(FlatDrawTest, OutlineDrawsEachPixelOnceAndListsRunInOrder) {
 // End points far apart: their differences need more than 32 bits.
 TEST_P(FlatDrawTest, LinesBetweenExtremeEndPointsStayInTheRegion) {
   State(0, 0, 0xFFFFFF, {4, 4, 36, 26});
-  const int extremes[][4] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX},
-                             {INT_MAX, 10, INT_MIN, 12},
-                             {20, INT_MIN, 21, INT_MAX},
-                             {INT_MIN, INT_MAX, INT_MAX, INT_MIN}};
-  for (const auto& e : extremes) {
+  // Through the region: the diagonal, row 10 (the line's 10.99... truncated)
+  // and column 20 (its 20.5... truncated). The fourth passes above and left
+  // of it: its clipped ends meet at the region's corner, as a line past a
+  // corner does (LinePixels).
+  std::vector<std::pair<int, int>> diagonal, row, column;
+  for (int k = 4; k < 26; ++k) diagonal.push_back({k, k});
+  for (int x = 4; x < 36; ++x) row.push_back({x, 10});
+  for (int y = 4; y < 26; ++y) column.push_back({20, y});
+  const LineCase cases[] = {{INT_MIN, INT_MIN, INT_MAX, INT_MAX, diagonal},
+                            {INT_MAX, 10, INT_MIN, 12, row},
+                            {20, INT_MIN, 21, INT_MAX, column},
+                            {INT_MIN, INT_MAX, INT_MAX, INT_MIN, {{4, 4}}}};
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x1 << "," << c.y1 << " to " << c.x2 << "," << c.y2);
     Image(40, 30, 1, 0);
-    SoftDrawLine(&image_, e[0], e[1], e[2], e[3], 0xFFFFFFFF);
-    for (const auto& [x, y] : Changed(0)) {
-      EXPECT_TRUE(x >= 4 && x < 36 && y >= 4 && y < 26) << x << "," << y;
-    }
+    SoftDrawLine(&image_, c.x1, c.y1, c.x2, c.y2, 0xFFFFFFFF);
+    const std::set<std::pair<int, int>> want(c.pixels.begin(), c.pixels.end());
+    EXPECT_EQ(Changed(0), want);
   }
 }
 

@@ -378,19 +378,26 @@ TEST_F(MappedDrawTest, TallAndWideSources) {
 // Texel gradients that saturate, and vertices far outside: only pixels whose
 // exact position lies in the source are drawn, never a wrapped one.
 TEST_F(MappedDrawTest, SaturatedGradientsAndFarVertices) {
+  // 25000 texels a pixel: of rows 0 and 1 only column 0 lies in the source.
   Destination(64, 8);
   Source(4, 1);
   Triangle({{0, 0, 0, 0}, {0, 2, 0, 0}, {40, 1, 1000000, 0}});
-  for (const auto& [p, v] : Drawn()) EXPECT_EQ(p.first, 0) << p.second;
+  EXPECT_EQ(Drawn(), (std::map<Pixel, uint32_t>{{{0, 0}, Texel(0, 0)}, {{0, 1}, Texel(0, 0)}}));
+  // Vertices at the limit: the triangle covers the whole destination.
   Destination(64, 64);
   Source(16, 16);
   const int far = kTriangleCoordinateLimit;
   Triangle({{-far, -far, 0, 0}, {far, -far, 16, 0}, {0, far, 8, 16}});
-  Triangle({{-far - 1, 0, 0, 0}, {10, 0, 16, 0}, {0, 10, 8, 16}});  // beyond the limit: refused
-  for (const auto& [p, v] : Drawn()) {
+  const std::map<Pixel, uint32_t> drawn = Drawn();
+  EXPECT_EQ(drawn.size(), 64u * 64u);
+  for (const auto& [p, v] : drawn) {
     const int u = static_cast<int>(v & 0xFFF) - 1, t = static_cast<int>((v >> 12) & 0xFFF);
-    EXPECT_TRUE(u >= 0 && u < 16 && t >= 0 && t < 16);
+    EXPECT_TRUE(u >= 0 && u < 16 && t >= 0 && t < 16) << p.first << "," << p.second;
   }
+  // One past the limit the draw is refused, though it would cover pixels here.
+  Destination(64, 64);
+  Triangle({{-far - 1, 0, 0, 0}, {10, 0, 16, 0}, {0, 10, 8, 16}});
+  EXPECT_TRUE(Drawn().empty()) << Drawn().size() << " pixels drawn";
 }
 
 // Cross-checks: at angle 0 and scale 1 the rotated draw equals the quad on

@@ -63,7 +63,9 @@ TEST_F(MemImgTest, FlagsPickTheFormat) {
   ReleaseMemImg(&single);
 
   EXPECT_EQ(GetMemImgColorFormat(5, 0, 0), nullptr);
-  EXPECT_EQ(GetMemImgColorFormat(1, 1, 0), GetMemImgColorFormat(1, 1, 0));
+  const ColorFormat* shared = GetMemImgColorFormat(1, 1, 0);
+  ASSERT_NE(shared, nullptr);
+  EXPECT_EQ(GetMemImgColorFormat(1, 1, 0), shared);
   EXPECT_EQ(GetMemImgColorFormat(1, 0, 0)->unusedMask, 0xFF000000u);
   EXPECT_EQ(GetMemImgColorFormat(3, 1, 1)->redWidth, 16);
   EXPECT_EQ(GetMemImgDDPixelFormat(1, 1, 0)->alphaMask, 0xFF000000u);

@@ -273,6 +273,7 @@ TEST_F(DeviceTest, BlendModesWithoutARowDrawNothing) {
   }
   SetBlendMode(0, 0);
   const std::vector<uint32_t> shown = Shown();
+  ASSERT_EQ(shown.size(), 640u * 480u);
   for (uint32_t p : shown) ASSERT_EQ(p, 0u);
 }
 

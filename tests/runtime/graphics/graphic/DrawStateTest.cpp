@@ -4,6 +4,7 @@
 #include "runtime/graphics/graphic/DrawTarget.h"
 #include "runtime/graphics/graphic/GraphicTable.h"
 #include "runtime/platform/base/Log.h"
+#include "runtime/platform/base/ScreenLog.h"
 #include "runtime/platform/system/PlatformState.h"
 #include "runtime/platform/window/WindowProcedure.h"
 #include "tests/runtime/graphics/GraphicsFixture.h"
@@ -163,6 +164,30 @@ TEST_F(DrawStateTest, EachTargetAndEachMoveCutTheRegionAsItWasAskedFor) {
   SetGdiPresentMode(GetGdiPresentMode() == 1 ? 0 : 1);
   ASSERT_EQ(SetDrawTarget(kBackScreen), 0);
   EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 640, 480}));
+  // A present in window mode draws the log over the front screen's cut.
+  ASSERT_EQ(SetDrawTarget(kFrontScreen), 0);
+  ASSERT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 640, 440})) << "the cut differs from the request";
+  gScreenLog.on = 1;
+  const int presented = PresentScreen();
+  gScreenLog.on = 0;
+  ASSERT_EQ(presented, 0);
+  ASSERT_EQ(SetDrawTarget(kBackScreen), 0);
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{0, 0, 640, 480}));
+}
+
+// A region refused because its target graphic is gone is not taken for the
+// request: a re-apply puts back the one asked for before.
+TEST_F(DrawStateTest, ARegionRefusedForADeletedTargetLeavesTheEarlierRequest) {
+  Start();
+  const int gone = CreateBlankGraphic(64, 64, 1);
+  const int same = CreateBlankGraphic(64, 64, 1);
+  ASSERT_EQ(SetDrawTarget(gone), 0);
+  SetDrawRegion(8, 8, 40, 40);
+  ASSERT_EQ(DeleteGraphic(gone), 0);
+  SetDrawRegion(0, 0, 16, 16);
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{8, 8, 40, 40})) << "refused";
+  ASSERT_EQ(SetDrawTarget(same), 0);  // of the same size: the request is applied again
+  EXPECT_TRUE(SameRect(gDrawState.drawRegion, IntRect{8, 8, 40, 40}));
 }
 
 TEST_F(DrawStateTest, AFailedSelectionRevertsOnceToTheOldTarget) {

@@ -40,6 +40,7 @@ class OpenMovie {
 struct Packets {
   std::vector<uint8_t> keyFlags;
   int pagesCompletingVideo = 0;
+  size_t headerEnd = 0;  // the offset past the page that completes the last header
 };
 
 // Every video packet of the file and the pages they complete in, walked
@@ -54,7 +55,9 @@ Packets WalkVideoPackets(const std::string& bytes) {
   ogg_stream_state stream;
   bool started = false;
   ogg_page page;
+  size_t offset = 0;
   while (ogg_sync_pageout(&sync, &page) > 0) {
+    offset += static_cast<size_t>(page.header_len + page.body_len);
     if (!started) {
       if (ogg_page_serialno(&page) != 0x7E0) continue;
       ogg_stream_init(&stream, 0x7E0);
@@ -64,7 +67,10 @@ Packets WalkVideoPackets(const std::string& bytes) {
     bool completes = false;
     ogg_packet packet;
     while (ogg_stream_packetout(&stream, &packet) > 0) {
-      if (th_packet_isheader(&packet)) continue;
+      if (th_packet_isheader(&packet)) {
+        result.headerEnd = offset;
+        continue;
+      }
       result.keyFlags.push_back(th_packet_iskeyframe(&packet) == 1);
       completes = true;
     }
@@ -236,27 +242,38 @@ TEST_F(TheoraDecoderTest, CloseEndsTheDecodeThread) {
   EXPECT_EQ(ThreadCountOnceSettledAt(before), before);
 }
 
-// Cut and damaged files: whatever opens answers every call without hanging.
+// Cut and damaged files: one whose headers are whole opens, one cut or
+// damaged within them is refused, and neither hangs.
 TEST_F(TheoraDecoderTest, CutAndDamagedFilesNeverHang) {
   TheoraClip clip;
   clip.frames = 12;
   const std::string bytes = WriteTheoraClip(clip);
-  std::vector<std::string> cases;
-  for (size_t cut : {bytes.size() / 5, bytes.size() / 2, bytes.size() - 100}) cases.push_back(bytes.substr(0, cut));
+  const size_t headers = WalkVideoPackets(bytes).headerEnd;
+  ASSERT_GT(headers, 0u);
+  struct Case {
+    std::string bytes;
+    bool opens;
+  };
+  std::vector<Case> cases;
+  for (size_t cut : {bytes.size() / 5, bytes.size() / 2, bytes.size() - 100}) {
+    cases.push_back({bytes.substr(0, cut), cut >= headers});
+  }
   for (size_t at : {bytes.size() / 3, bytes.size() / 2, bytes.size() - 50}) {
     std::string damaged = bytes;
     for (size_t i = at; i < at + 40 && i < damaged.size(); ++i) damaged[i] = static_cast<char>(damaged[i] ^ 0x5A);
-    cases.push_back(damaged);
+    cases.push_back({damaged, at >= headers});
   }
-  for (const std::string& bytesOfCase : cases) {
+  for (size_t i = 0; i < cases.size(); ++i) {
     const auto start = std::chrono::steady_clock::now();
-    OpenMovie movie(bytesOfCase);
-    if (!movie.get()) continue;
-    TheoraInfo info;
-    GetTheoraInfo(movie.get(), &info);
-    SeekTheoraDecoder(movie.get(), static_cast<int32_t>(info.frameCount - 1));
-    GetTheoraFrame(movie.get(), 1, 0);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << bytesOfCase.size();
+    OpenMovie movie(cases[i].bytes);
+    EXPECT_EQ(movie.get() != nullptr, cases[i].opens) << "case " << i << ", headers end at " << headers;
+    if (movie.get()) {
+      TheoraInfo info;
+      GetTheoraInfo(movie.get(), &info);
+      SeekTheoraDecoder(movie.get(), static_cast<int32_t>(info.frameCount - 1));
+      GetTheoraFrame(movie.get(), 1, 0);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3)) << "case " << i;
   }
 }
 

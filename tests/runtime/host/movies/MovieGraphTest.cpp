@@ -102,8 +102,11 @@ void PrintTo(const Format& format, std::ostream* out) { *out << format.name; }
 class MovieFormatTest : public MovieGraphTest, public ::testing::WithParamInterface<Format> {
  protected:
   void SetUp() override {
+    if (const char* missing = MissingMovieClipPart(GetParam().clip)) {
+      GTEST_SKIP() << GetParam().name << ": this machine's FFmpeg has no " << missing;
+    }
     bytes_ = WriteMovieClip(GetParam().clip);
-    if (bytes_.empty()) GTEST_SKIP() << GetParam().name << ": this machine's FFmpeg cannot encode it";
+    ASSERT_FALSE(bytes_.empty()) << GetParam().name << ": the clip was not written";
     pictures_ = DecodeMovieClipPictures(bytes_);
     ASSERT_EQ(pictures_.size(), 20u);
     ASSERT_TRUE(Open(bytes_));
@@ -205,10 +208,12 @@ TEST_F(MovieGraphTest, AColourMatrixOfNoKnownNumberConvertsAsStandardDefinition)
   clip.videoCodec = "mpeg2video";
   clip.frames = 1;
   clip.quantizer = 1;
+  if (const char* missing = MissingMovieClipPart(clip)) GTEST_SKIP() << "this machine's FFmpeg has no " << missing;
   const std::string plain = WriteMovieClip(clip);
   clip.statedMatrix = 43;
   const std::string odd = WriteMovieClip(clip);
-  if (plain.empty() || odd.empty()) GTEST_SKIP() << "this FFmpeg cannot write MPEG-2 video";
+  ASSERT_FALSE(plain.empty()) << "the clip was not written";
+  ASSERT_FALSE(odd.empty()) << "the clip stating the matrix was not written";
   ASSERT_NE(plain, odd) << "the matrix is stated in the stream";
   std::string pixels[2];
   for (int i = 0; i < 2; ++i) {
@@ -488,8 +493,11 @@ TEST_P(MovieFormatSoundTest, TheSoundEndsWhereItsTimesPutItBesideThePictureOfTha
   MovieClip clip = GetParam().clip;
   clip.frames = 50;
   clip.soundSeconds = 1.0;
+  if (const char* missing = MissingMovieClipPart(clip)) {
+    GTEST_SKIP() << GetParam().name << ": this machine's FFmpeg has no " << missing;
+  }
   const std::string bytes = WriteMovieClip(clip);
-  if (bytes.empty()) GTEST_SKIP() << GetParam().name << ": this machine's FFmpeg cannot encode it";
+  ASSERT_FALSE(bytes.empty()) << GetParam().name << ": the clip was not written";
   constexpr int kLevel = 3277;  // a tenth of full scale; the tone peaks at three tenths
   const HostMovieTime expected = MovieClipSoundEnd(bytes, kLevel / 32768.0);
   ASSERT_GT(expected, kHostMovieTimePerSecond / 2);
@@ -589,8 +597,9 @@ TEST_F(MovieGraphTest, AFileOpensNoOtherAndItsNameChoosesNoReader) {
 TEST_F(MovieGraphTest, CutAndDamagedFilesNeverHang) {
   std::vector<std::string> cases;
   for (const Format& f : kFormats) {
+    if (MissingMovieClipPart(f.clip)) continue;  // its own format test says so
     const std::string bytes = WriteMovieClip(f.clip);
-    if (bytes.empty()) continue;
+    ASSERT_FALSE(bytes.empty()) << f.name << ": the clip was not written";
     for (size_t cut : {size_t{100}, bytes.size() / 5, bytes.size() / 2, bytes.size() - 100}) {
       cases.push_back(bytes.substr(0, cut));
     }
@@ -600,6 +609,7 @@ TEST_F(MovieGraphTest, CutAndDamagedFilesNeverHang) {
       cases.push_back(damaged);
     }
   }
+  if (cases.empty()) GTEST_SKIP() << "this machine's FFmpeg encodes none of the formats";
   for (const std::string& bytes : cases) {
     const auto start = std::chrono::steady_clock::now();
     OpenAndPlayAtThreeTimes(bytes, false);
