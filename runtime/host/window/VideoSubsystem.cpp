@@ -40,6 +40,7 @@ std::string SdlError(const char* otherwise) {
 
 // One start; a driver that shows no window, unasked, counts as a failure.
 bool StartOnce(const char* namedDriver) {
+  HostDropErrorsOfWindowsGone();
   SDL_ClearError();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   ++gCounts.starts;

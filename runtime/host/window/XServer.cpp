@@ -3,6 +3,18 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 
+namespace {
+
+// The handler before ours: Xlib's, which prints the error and ends.
+XErrorHandler gPreviousErrorHandler = nullptr;
+
+int DropErrorOfWindowGone(Display* display, XErrorEvent* error) {
+  if (error->error_code == BadWindow) return 0;
+  return gPreviousErrorHandler ? gPreviousErrorHandler(display, error) : 0;
+}
+
+}  // namespace
+
 HostXConnection::HostXConnection(const char* display) : connection_(XOpenDisplay(display)) {}
 
 HostXConnection::~HostXConnection() {
@@ -24,4 +36,9 @@ bool HostXConnection::OffersNoScreen() const {
   XRRMonitorInfo* info = XRRGetMonitors(connection_, DefaultRootWindow(connection_), True, &monitors);
   if (info) XRRFreeMonitors(info);
   return monitors == 0;
+}
+
+void HostDropErrorsOfWindowsGone() {
+  if (gPreviousErrorHandler) return;
+  gPreviousErrorHandler = XSetErrorHandler(DropErrorOfWindowGone);
 }

@@ -22,3 +22,11 @@ class HostXConnection {
  private:
   _XDisplay* connection_;
 };
+
+// Xlib ends the program at any error the X server reports. A window manager
+// destroys windows of its own at any moment (the frame around the game's
+// window, made anew), and a request about one already gone (SDL asks where
+// its window's frame lies) fails with BadWindow: that error is dropped.
+// Every other error ends the program as before. Set once, before SDL's
+// video starts, so that SDL's own handler hands errors on to it.
+void HostDropErrorsOfWindowsGone();

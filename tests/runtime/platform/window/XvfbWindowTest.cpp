@@ -5,16 +5,21 @@
 #include <unistd.h>
 
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "runtime/host/window/SdlWindow.h"
 #include "runtime/host/window/Window.h"
+#include "runtime/host/window/XServer.h"
 #include "runtime/platform/system/LayerLifeCycle.h"
 #include "runtime/platform/window/MainWindow.h"
 #include "runtime/platform/window/MessagePump.h"
 #include "runtime/platform/system/PlatformQueries.h"
 #include "tests/support/TestDirectory.h"
+
+// After gtest: Xlib's macros clash with its names.
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -48,6 +53,35 @@ TEST(XvfbWindow, OpensAtTheScaledScreenSizeAndClosesCleanly) {
   const std::string log = ReadWholeFile(dir.File("Log.txt"));
   EXPECT_NE(log.find("Alloc num:0"), std::string::npos);
   ASSERT_EQ(chdir(previous), 0);
+}
+
+// A request about a window the window manager has just destroyed (its frame
+// around ours) fails with BadWindow: the program goes on. Any other error
+// still ends it, as Xlib does.
+TEST(XvfbWindow, AnErrorAboutAWindowThatIsGoneLeavesTheProgramRunning) {
+  ASSERT_TRUE(HostVideoStart());
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  const Window gone = XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 10, 10, 0, 0, 0);
+  XDestroyWindow(display, gone);
+  int x = 0;
+  int y = 0;
+  Window child = 0;
+  XTranslateCoordinates(display, gone, DefaultRootWindow(display), 0, 0, &x, &y, &child);
+  XSync(display, False);
+  XCloseDisplay(display);
+  HostVideoStop();
+
+  EXPECT_EXIT(
+      {
+        HostDropErrorsOfWindowsGone();
+        Display* own = XOpenDisplay(nullptr);
+        if (!own) std::_Exit(3);
+        XFreePixmap(own, DefaultRootWindow(own));  // not a pixmap: BadPixmap
+        XSync(own, False);
+        std::_Exit(0);
+      },
+      ::testing::ExitedWithCode(1), "BadPixmap");
 }
 
 }  // namespace
