@@ -13,11 +13,15 @@ speech=$2
 make_demo_game=$3
 work=$4
 
-rm -rf "$work" && mkdir -p "$work/bïn" && mkdir -m 700 "$work/run" || exit 1
+rm -rf "$work" && mkdir -p "$work/bïn" "$work/home" "$work/tmp" && mkdir -m 700 "$work/run" || exit 1
 # As the process's mappings name it.
 program=$(cd "$work/bïn" && pwd -P) || exit 1
 cp "$player" "$program/movan-player" && cp "$speech" "$program/AquesTalk.dll" || exit 1
 export XDG_RUNTIME_DIR="$work/run" SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The home folder, its settings and caches, and the temporary folder lie in
+# the work folder too, where a write to any of them is seen.
+export HOME="$work/home" TMPDIR="$work/tmp" XDG_CONFIG_HOME="$work/home/.config" XDG_CACHE_HOME="$work/home/.cache" \
+  XDG_DATA_HOME="$work/home/.local/share" XDG_STATE_HOME="$work/home/.local/state"
 
 # start LABEL NAME HOW: HOW is "argument" (started from an empty folder with
 # the game folder named) or "inside" (started in the game folder).
@@ -55,7 +59,8 @@ start() {
   kill "$runner" 2>/dev/null
   wait "$runner"
   outside=$(cd "$work" && find . | grep -v -F -e "./case/$2" | grep -v -e '^\./run' -e '^\./stderr$' |
-    grep -v -x -F -e . -e ./case -e ./case/elsewhere -e "./bïn" -e "./bïn/movan-player" -e "./bïn/AquesTalk.dll")
+    grep -v -x -F -e . -e ./case -e ./case/elsewhere -e "./bïn" -e "./bïn/movan-player" -e "./bïn/AquesTalk.dll" \
+      -e ./home -e ./tmp)
   [ -z "$outside" ] && outside=nothing
   [ "$result" = plays ] || result="$result ($(grep -v '^$' "$work/stderr" | tail -n 1))"
   echo "$label: $result speech-library=$speech_library written-outside=$outside"
