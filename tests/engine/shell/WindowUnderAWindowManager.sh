@@ -413,6 +413,9 @@ for case in "$@"; do
 $case
 EOF
   # -br: the root is black, so a screen the window leaves bare reads black.
-  bounded 180 "$xvfb_run" -a -s "-screen 0 ${screen}x24 -br" sh "$work/case.sh" "$screen" "$panel" "$path" "$mode" \
+  # -noreset: the server stays up between clients. The probes that wait for
+  # the window manager come and go while it starts, and a server that resets
+  # as the last of them leaves refuses the window manager's connection.
+  bounded 180 "$xvfb_run" -a -s "-screen 0 ${screen}x24 -br -noreset" sh "$work/case.sh" "$screen" "$panel" "$path" "$mode" \
     "$process"
 done
