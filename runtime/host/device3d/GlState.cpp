@@ -55,7 +55,7 @@ bool GlLayoutOf(const HostPixelFormat& f, GlPixelLayout* layout) {
 
 bool MakeContextCurrent() {
   if (!gDisplay.context) return false;
-  SDL_Window* window = HostSdlWindow();
+  SDL_Window* window = HostGlWindow();
   if (!window) return false;
   if (SDL_GL_GetCurrentContext() == gDisplay.context) return true;
   return SDL_GL_MakeCurrent(window, gDisplay.context) == 0;

@@ -10,6 +10,10 @@
 
 // Null while there is no window.
 SDL_Window* HostSdlWindow();
+// The window the GL context is made current on: the window, or the one
+// destroyed last while the context was current on it (kept hidden until the
+// next window is made). Null when there is neither.
+SDL_Window* HostGlWindow();
 
 // The window's size in pixels; in full-screen style as the window system
 // reports it (0 x 0 without a window).

@@ -41,6 +41,11 @@ std::map<int, IconImage> gIcons;
 uint32_t gRendererGeneration = 0;
 uint32_t gRenderResets = 0;
 bool gWindowsUseGl = false;
+// A window destroyed while the GL context is current on it stays, hidden,
+// until the next window is made or video stops: the display's memory
+// outlives its window, as the platform's does, so a frame the close reached
+// in its middle still uploads and draws into it.
+SDL_Window* gRetiredWindow = nullptr;
 void (*gFillBlack)() = nullptr;
 // A full-screen window's size as the window system last reported it, asked
 // for again after any window event: a window manager may answer the request
@@ -115,6 +120,11 @@ HostPictureFit FitOfWindow() {
   return HostFitPicture(w, h, gScreenWidth, gScreenHeight);
 }
 
+void DropRetiredWindow() {
+  if (gRetiredWindow) SDL_DestroyWindow(gRetiredWindow);
+  gRetiredWindow = nullptr;
+}
+
 }  // namespace
 
 bool HostVideoStart() {
@@ -133,6 +143,7 @@ void HostVideoStop() {
   const std::lock_guard<std::mutex> lock(gVideoMutex);
   if (!gVideoStarted) return;
   HostWindowDestroy();
+  DropRetiredWindow();
   HostDiscardMessages();
   SDL_DelEventWatch(WatchWindowEvents, nullptr);
   HostQuitVideoSubsystem();
@@ -180,6 +191,7 @@ void HostWorkAreaClientSize(int* width, int* height) {
 
 uint32_t HostWindowCreate(const char* titleCp932, HostWindowStyle style, const HostRect& frame) {
   if (gWindow || !HostVideoStart()) return 0;
+  DropRetiredWindow();
   Uint32 flags = SDL_WINDOW_HIDDEN;
   if (gWindowsUseGl) flags |= SDL_WINDOW_OPENGL;
   // No borders are known before the window exists: the frame is the client.
@@ -208,7 +220,13 @@ void HostWindowDestroy() {
     ++gRendererGeneration;
   }
   gRenderer = nullptr;
-  if (gWindow) SDL_DestroyWindow(gWindow);
+  if (gWindow && SDL_GL_GetCurrentWindow() == gWindow) {
+    DropRetiredWindow();
+    SDL_HideWindow(gWindow);
+    gRetiredWindow = gWindow;
+  } else if (gWindow) {
+    SDL_DestroyWindow(gWindow);
+  }
   gWindow = nullptr;
   gDrawableStale = true;
 }
@@ -376,6 +394,7 @@ void HostEnableScreenSaver(bool enabled) {
 }
 
 SDL_Window* HostSdlWindow() { return gWindow; }
+SDL_Window* HostGlWindow() { return gWindow ? gWindow : gRetiredWindow; }
 
 SDL_Renderer* HostSdlRenderer() {
   if (!gWindow) return nullptr;

@@ -361,17 +361,28 @@ look() {
   is_number "$black" && [ "$black" -lt 50 ] && picture=yes
 }
 
-# Waits, at most ten seconds, until the window is mapped with the picture on
-# the screen, then looks again two seconds later: what it sees then stands,
-# so a window that goes away on its own is seen gone.
+# Waits, at most twenty seconds, until the window has stayed mapped with the
+# picture on the screen for two seconds on end: what it sees then stands, so
+# a window that goes away on its own is seen gone. A picture seen only for a
+# moment is not enough: the 3D path's window keeps its last frame until the
+# player takes the activation, and then blanks it while it restores its
+# graphics, which a loaded machine may take seconds over.
 settled_look() {
-  for _ in $(seq 20); do
+  since=""
+  end=$(($(date +%s) + 20))
+  while :; do
     look
-    [ "$mapped $picture" = "yes yes" ] && break
+    now=$(date +%s%N)
+    if [ "$mapped $picture" != "yes yes" ]; then
+      since=""
+    elif [ -z "$since" ]; then
+      since=$now
+    elif [ $((now - since)) -ge 2000000000 ]; then
+      break
+    fi
+    [ "$(date +%s)" -ge "$end" ] && break
     sleep 0.5
   done
-  sleep 2
-  look
   seen="mapped=$mapped picture=$picture (black $black%)"
 }
 

@@ -336,4 +336,20 @@ TEST_F(Device3DTest, ALossTakesTheDisplaysMemoryAndARestoreGivesItBackEmpty) {
   EXPECT_EQ(PixelOf(sys, 3, 3), 0x654321u);
 }
 
+// The close of the window may come in the middle of a frame: what the frame
+// still uploads and draws lands in the display's memory.
+TEST_F(Device3DTest, TheDisplaysMemoryOutlivesItsWindow) {
+  const HostPixelFormat f = HostRgbFormat(32, 0xFF0000, 0xFF00, 0xFF, 0);
+  HostSurface* gpu = Make(8, 8, kHostSurfaceTexture, &f);
+  HostSurface* sys = Make(8, 8, kHostSurfaceOffscreen | kHostSurfaceSystemMemory, &f);
+  ASSERT_EQ(HostSurfaceColorFill(sys, nullptr, 0x654321), kHostOk);
+  HostWindowDestroy();
+  EXPECT_EQ(HostSurfaceBltFast(gpu, 0, 0, sys, nullptr, 0), kHostOk);
+  EXPECT_EQ(PixelOf(gpu, 3, 3) & 0xFFFFFF, 0x654321u);
+  // The next window takes over from the one kept for the context.
+  ASSERT_NE(HostWindowCreate("Device3DTest", HostWindowStyle::Windowed, HostRect{0, 0, 640, 480}), 0u);
+  EXPECT_EQ(HostSurfaceColorFill(gpu, nullptr, 0x123456), kHostOk);
+  EXPECT_EQ(PixelOf(gpu, 3, 3) & 0xFFFFFF, 0x123456u);
+}
+
 }  // namespace
