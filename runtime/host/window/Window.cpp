@@ -220,8 +220,8 @@ void HostWindowDestroy() {
     ++gRendererGeneration;
   }
   gRenderer = nullptr;
+  // No window is kept while there is one: the window's making dropped it.
   if (gWindow && SDL_GL_GetCurrentWindow() == gWindow) {
-    DropRetiredWindow();
     SDL_HideWindow(gWindow);
     gRetiredWindow = gWindow;
   } else if (gWindow) {

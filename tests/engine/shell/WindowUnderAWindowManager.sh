@@ -369,7 +369,7 @@ look() {
 # graphics, which a loaded machine may take seconds over.
 settled_look() {
   since=""
-  end=$(($(date +%s) + 20))
+  end=$(($(date +%s%N) + 20000000000))
   while :; do
     look
     now=$(date +%s%N)
@@ -380,7 +380,7 @@ settled_look() {
     elif [ $((now - since)) -ge 2000000000 ]; then
       break
     fi
-    [ "$(date +%s)" -ge "$end" ] && break
+    [ "$now" -ge "$end" ] && break
     sleep 0.5
   done
   seen="mapped=$mapped picture=$picture (black $black%)"
